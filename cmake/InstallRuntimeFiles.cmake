@@ -1,0 +1,15 @@
+# Puts the default library and the empty work folders beside the executables.
+# An existing Lib/Lib.xml means a library is already there: it is left exactly as it is.
+if(NOT EXISTS "${DST}/Lib/Lib.xml")
+  file(COPY "${SRC}/Lib" DESTINATION "${DST}")
+endif()
+file(MAKE_DIRECTORY "${DST}/Temp" "${DST}/Projects")
+if(EXISTS "${SRC}/Projects")
+  file(GLOB _examples "${SRC}/Projects/*.wbk")
+  foreach(_f IN LISTS _examples)
+    get_filename_component(_n "${_f}" NAME)
+    if(NOT EXISTS "${DST}/Projects/${_n}")
+      file(COPY "${_f}" DESTINATION "${DST}/Projects")
+    endif()
+  endforeach()
+endif()

@@ -1,0 +1,127 @@
+// The component library: the index Lib/Lib.xml, the registry of loaded component classes, the
+// sorted key list, key generation, and the working copy edited by the Configure Palette dialog.
+#pragma once
+
+#include "library/LibComponent.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+// One palette tab: its name (also its folder under the library folder) and visibility.
+struct TTabs {
+    QString Name;
+    int32_t Id = 0; // 1 shown, 0 hidden
+};
+using TTabList = std::vector<TTabs>;
+
+// One palette item.
+struct TCompRec {
+    int32_t LibId = -1;     // registry position of the item's component
+    int32_t Show = 0;       // 1 shown on the palette, 0 hidden
+    bool FileExists = false; // the component file was loaded
+};
+
+// An item of a tab's component list: the class name as the index writes it ("TAnd") and its record.
+struct TPaletteItem {
+    QString Name;
+    TCompRec Rec;
+};
+using TPalette = std::vector<TPaletteItem>;
+using TPaletteList = std::vector<TPalette>;
+
+// State codes of the Configure Palette dialog's tab list.
+enum TTabState : int32_t { tsShown = 1001, tsNoFolder = 1002, tsHidden = 1003 };
+
+// An entry of the Configure Palette dialog's tab list.
+struct TBufTab {
+    QString Name;
+    int32_t State = tsShown;
+};
+
+// An entry of the key list: a component key and the registry position it belongs to.
+struct TKeyEntry {
+    QString Key;
+    int32_t LibID = -1;
+};
+
+class TLibrary {
+public:
+    // The message of a library that cannot be loaded.
+    static const QString DamagedMessage; // "The Lib file cannot be opened, the file probably damaged."
+
+    TLibrary();
+    explicit TLibrary(uint32_t seed); // a fixed seed for reproducible keys in tests
+    ~TLibrary();
+    TLibrary(const TLibrary&) = delete;
+    TLibrary& operator=(const TLibrary&) = delete;
+
+    // Loads the index `libPath` + "Lib.xml" and every component file it names. `libPath` is the
+    // library folder with a trailing "/". Returns false when the index or a component file is
+    // damaged; the caller then shows DamagedMessage and ends the application. Registry records
+    // loaded before the failure stay; OperationID and ButtonSize are set whatever the outcome.
+    bool Init(const QString& libPath);
+
+    // Writes the index from Tabs, Palettes and the registry keys. False (with the file system's
+    // message in `error`) when it cannot be written.
+    bool SaveToFile(QString* error = nullptr) const;
+    // The exact bytes SaveToFile writes.
+    QByteArray IndexBytes() const;
+
+    // Working copy for the Configure Palette dialog.
+    void Load();
+    void Upload();
+    void DeletePalette(int index);
+    void ShowHideComponent(int tabIndex, int compIndex, int value);
+    int GetShowHideValue(int tabIndex, int compIndex) const;
+
+    // Each lengthens its table by one empty entry at the end.
+    void AddTab();
+    void AddPalette();
+    void AddReg();
+
+    // A fresh 64-character key equal to no registered key.
+    QString GenerateKey();
+
+    // Key lookup (letter case ignored): the registry position, or -1 when the key is unknown.
+    int32_t FindKey(const QString& key) const;
+
+    const QString& LibPath() const { return FLibPath; }
+    const TLibComponentCollection& RegComponents() const { return FRegComponents; }
+    TLibComponentCollection& RegComponents() { return FRegComponents; }
+    const TTabList& Tabs() const { return FTabs; }
+    TTabList& Tabs() { return FTabs; }
+    const TPaletteList& Palettes() const { return FPalettes; }
+    TPaletteList& Palettes() { return FPalettes; }
+    const TPaletteList& BufPalettes() const { return FBufPalettes; }
+    TPaletteList& BufPalettes() { return FBufPalettes; }
+    const std::vector<TBufTab>& BufTabs() const { return FBufTabs; }
+    std::vector<TBufTab>& BufTabs() { return FBufTabs; }
+    const std::vector<TKeyEntry>& SortKeyList() const { return FSortKeyList; }
+    const QStringList& WarningList() const { return FWarningList; }
+    int32_t ButtonSize() const { return FButtonSize; }
+    int32_t OperationID() const { return FOperationID; }
+    void SetOperationID(int32_t id) { FOperationID = id; }
+    // Why the last Init failed (for logs and the command-line tool), empty after success.
+    const QString& LastError() const { return FLastError; }
+
+private:
+    bool ParseIndex(const QByteArray& xml);
+    void LoadComponent(int tab, const QString& className, int32_t show, const QString& key);
+    void SortKeys();
+
+    TLibComponentCollection FRegComponents;
+    TTabList FTabs;
+    TPaletteList FPalettes;
+    TPaletteList FBufPalettes;
+    std::vector<TBufTab> FBufTabs; // the Configure Palette dialog's tab list
+    QString FLibPath;
+    int32_t FButtonSize = 32;
+    int32_t FOperationID = -1;
+    std::vector<TKeyEntry> FSortKeyList;
+    QStringList FWarningList;
+    QString FLastError;
+    std::mt19937 FRandom;
+};

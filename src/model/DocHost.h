@@ -1,0 +1,46 @@
+// What a document needs from the main window. The editor implements it; tests use a recording fake.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class TLibrary;
+class TCircuitDoc;
+
+enum class TMsgIcon { None, Error, Warning, Information };
+enum TMsgButton : int { mbOK = 1, mbYes = 2, mbNo = 4, mbCancel = 8 };
+enum class TMsgResult { Ok, Yes, No, Cancel };
+
+class TDocHost {
+public:
+    virtual ~TDocHost() = default;
+
+    // The one component library.
+    virtual TLibrary& Library() = 0;
+
+    // View options.
+    virtual bool HighlightingLink() const = 0;
+    virtual bool IOLabel() const = 0;
+    virtual bool CompLabel() const = 0;
+
+    // Status bar panel 0..3.
+    virtual void SetStatusText(int panel, const QString& text) = 0;
+
+    // The drawing surface of `doc` needs repainting.
+    virtual void RepaintDocument(TCircuitDoc* doc) = 0;
+
+    // The object inspector should show the element picked now (or nothing).
+    virtual void RefreshInspector(TCircuitDoc* doc) = 0;
+
+    // Puts the palette back on the selection tool.
+    virtual void ResetOperation() = 0;
+
+    // The main window's Close command (closes the active document's tab).
+    virtual void CloseActiveDocument() = 0;
+
+    // A modal message box; `buttons` is a combination of TMsgButton.
+    virtual TMsgResult MessageBox(const QString& text, TMsgIcon icon, int buttons) = 0;
+
+    // The Warning dialog with its caption ("Warning" or "Error") and one line per finding.
+    virtual void ShowWarning(const QString& caption, const QStringList& lines) = 0;
+};

@@ -1,0 +1,6 @@
+#include "model/LinkNode.h"
+
+TLink::~TLink() {
+    for (PLinkNode n : Nodes)
+        if (n && n->ParentLink != this) delete n;
+}

@@ -1,0 +1,60 @@
+// A recording stand-in for the main window: answers message boxes from a queue and records
+// everything a document asks of it.
+#pragma once
+
+#include "library/Lib.h"
+#include "model/DocHost.h"
+
+#include <QStringList>
+#include <deque>
+#include <vector>
+
+struct TRecordedMessage {
+    QString Text;
+    TMsgIcon Icon;
+    int Buttons;
+};
+
+class TFakeHost : public TDocHost {
+public:
+    TLibrary Lib{12345u};
+    bool Highlighting = false;
+    bool IOLabels = true;
+    bool CompLabels = true;
+    QString Status[4];
+    int Repaints = 0;
+    int InspectorRefreshes = 0;
+    int OperationResets = 0;
+    int CloseCalls = 0;
+    std::vector<TRecordedMessage> Messages;
+    std::deque<TMsgResult> Answers; // next answers to message boxes; Ok / Cancel when empty
+    QString WarningCaption;
+    QStringList WarningLines;
+    int WarningCalls = 0;
+
+    TLibrary& Library() override { return Lib; }
+    bool HighlightingLink() const override { return Highlighting; }
+    bool IOLabel() const override { return IOLabels; }
+    bool CompLabel() const override { return CompLabels; }
+    void SetStatusText(int panel, const QString& text) override {
+        if (panel >= 0 && panel < 4) Status[panel] = text;
+    }
+    void RepaintDocument(TCircuitDoc*) override { ++Repaints; }
+    void RefreshInspector(TCircuitDoc*) override { ++InspectorRefreshes; }
+    void ResetOperation() override { ++OperationResets; }
+    void CloseActiveDocument() override { ++CloseCalls; }
+    TMsgResult MessageBox(const QString& text, TMsgIcon icon, int buttons) override {
+        Messages.push_back({text, icon, buttons});
+        if (!Answers.empty()) {
+            TMsgResult r = Answers.front();
+            Answers.pop_front();
+            return r;
+        }
+        return (buttons & mbCancel) ? TMsgResult::Cancel : TMsgResult::Ok;
+    }
+    void ShowWarning(const QString& caption, const QStringList& lines) override {
+        ++WarningCalls;
+        WarningCaption = caption;
+        WarningLines = lines;
+    }
+};
