@@ -85,6 +85,10 @@ public:
     // A fresh 64-character key equal to no registered key.
     QString GenerateKey();
 
+    // Appends a record to the registry and enters `rec.CompKey` in the key list (kept sorted).
+    // Returns the new record's position. Used to register classes without an index on disk.
+    int32_t AddComponent(TLibComponent rec);
+
     // Key lookup (letter case ignored): the registry position, or -1 when the key is unknown.
     int32_t FindKey(const QString& key) const;
 

@@ -30,5 +30,6 @@ void TCircuitDoc::Clear() {
         FOutputList.pop_back();
     }
     FSelectedOutputList.clear();
+    FComponentListSort.clear(); // it would only point at released components
     FHost.RepaintDocument(this);
 }
