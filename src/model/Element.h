@@ -53,4 +53,5 @@ protected:
     QString FName;
 
     friend class TCircuitDoc;
+    friend class TCircuitBuilder; // test support
 };
