@@ -16,6 +16,8 @@
 
 class TLibrary;
 class QStandardItem;
+class QPainter;
+class QRect;
 
 // The pin under the pointer.
 struct TSelectedConnector {
@@ -49,6 +51,18 @@ public:
     // ---- editing ----------------------------------------------------------------------------
 
     // ---- drawing ----------------------------------------------------------------------------
+    // Draws the visible part of the document (scroll offsets, size of the drawing surface) onto
+    // `painter`, whose origin is the surface's top-left corner. While a wire is being drawn it
+    // also projects the pointer onto the axis of the wire's last node (FMovX or FMovY changes).
+    void Paint(QPainter& painter);
+    // The same for any content rectangle: `area`'s top-left corner lands on the painter's origin.
+    // Only what overlaps `area` is drawn.
+    void PaintArea(QPainter& painter, const QRect& area);
+    // The content rectangle covered by the wires, markers, components and their labels; an empty
+    // rectangle for an empty document.
+    QRect UsedArea() const;
+    // Background colour of the drawing surface and of labels (RGB), white.
+    uint32_t FonColor() const { return FFonColor; }
 
     // ---- properties -------------------------------------------------------------------------
     TDocHost& Host() const { return FHost; }
@@ -150,4 +164,7 @@ private:
     QString FDocName;
     QString FDocPath;
     TDocState FDocState = dsNew;
+
+    // drawing
+    uint32_t FFonColor = 0xFFFFFF; // background colour, RGB
 };

@@ -3,6 +3,8 @@
 
 #include "model/Element.h"
 
+class QPainter;
+
 class TIOMarker : public TElement {
 public:
     TIOMarker(int32_t libID, int32_t cellSize);
@@ -22,6 +24,11 @@ public:
 
     // A 1-bit marker's pin node lives in MainNode; it is a link's node, not the marker's.
     void SetMainNode(PLinkNode n) { FMainNode = n; }
+
+    // Draws the marker at its position shifted by (-scrollX, -scrollY); `showLabel` adds its name,
+    // on the background colour `fonColor` (RGB).
+    void Paint(QPainter& painter, int scrollX, int scrollY, int cellSize, bool showLabel,
+               uint32_t fonColor) const;
 
 private:
     int32_t FW = 0;
