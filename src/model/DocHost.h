@@ -1,6 +1,8 @@
 // What a document needs from the main window. The editor implements it; tests use a recording fake.
 #pragma once
 
+#include "model/LinkNode.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +33,15 @@ public:
 
     // The object inspector should show the element picked now (or nothing).
     virtual void RefreshInspector(TCircuitDoc* doc) = 0;
+
+    // The object inspector shows `element` of kind `type` (a TLink for ccLink).
+    virtual void InspectElement(TCircuitDoc* doc, TComponentType type, void* element) {
+        (void)type;
+        (void)element;
+        RefreshInspector(doc);
+    }
+    // The object inspector shows nothing.
+    virtual void HideInspector(TCircuitDoc* doc) { RefreshInspector(doc); }
 
     // Puts the palette back on the selection tool.
     virtual void ResetOperation() = 0;

@@ -24,6 +24,10 @@ public:
     QString Status[4];
     int Repaints = 0;
     int InspectorRefreshes = 0;
+    int InspectorShows = 0; // InspectElement calls, with the last element shown
+    int InspectorHides = 0;
+    TComponentType InspectedType = ccInput;
+    void* Inspected = nullptr;
     int OperationResets = 0;
     int CloseCalls = 0;
     std::vector<TRecordedMessage> Messages;
@@ -41,6 +45,15 @@ public:
     }
     void RepaintDocument(TCircuitDoc*) override { ++Repaints; }
     void RefreshInspector(TCircuitDoc*) override { ++InspectorRefreshes; }
+    void InspectElement(TCircuitDoc*, TComponentType type, void* element) override {
+        ++InspectorShows;
+        InspectedType = type;
+        Inspected = element;
+    }
+    void HideInspector(TCircuitDoc*) override {
+        ++InspectorHides;
+        Inspected = nullptr;
+    }
     void ResetOperation() override { ++OperationResets; }
     void CloseActiveDocument() override { ++CloseCalls; }
     TMsgResult MessageBox(const QString& text, TMsgIcon icon, int buttons) override {
