@@ -1,9 +1,17 @@
-// The document container: creation, destruction and clearing.
+// The document container: creation, destruction, clearing, the modified mark and scrolling.
 #include "model/CrcDoc.h"
+
+#include "files/DocTree.h"
+
+#include <algorithm>
 
 TCircuitDoc::TCircuitDoc(TDocHost& host) : FHost(host) {}
 
-TCircuitDoc::~TCircuitDoc() { Clear(); }
+TCircuitDoc::~TCircuitDoc() {
+    Clear();
+    // The tree keeps its items for the next document; it must not call back into this one.
+    if (FTreeView && FTreeView->Owner() == this) FTreeView->FOwner = nullptr;
+}
 
 void TCircuitDoc::Clear() {
     // Links go last to first; each releases the nodes it owns (junction references are skipped,
@@ -32,4 +40,27 @@ void TCircuitDoc::Clear() {
     FSelectedOutputList.clear();
     FComponentListSort.clear(); // it would only point at released components
     FHost.RepaintDocument(this);
+}
+
+void TCircuitDoc::SetModified() {
+    FModified = true;
+    FNew = false;
+    FHost.SetStatusText(2, QStringLiteral("Modified"));
+}
+
+void TCircuitDoc::DocRepaint() { FHost.RepaintDocument(this); }
+
+void TCircuitDoc::Resize(int32_t clientWidth, int32_t clientHeight) {
+    FClientWidth = std::max(0, clientWidth);
+    FClientHeight = std::max(0, clientHeight);
+}
+
+int32_t TCircuitDoc::ScrollTo(Qt::Orientation orientation, int32_t position) {
+    const bool horz = orientation == Qt::Horizontal;
+    const int32_t range = horz ? ContentWidth : ContentHeight;
+    const int32_t client = horz ? FClientWidth : FClientHeight;
+    position = std::clamp(position, 0, std::max(0, range - client));
+    position = FCellSize * (position / FCellSize);
+    (horz ? FScrollX : FScrollY) = position;
+    return position;
 }

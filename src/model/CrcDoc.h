@@ -16,6 +16,7 @@
 
 class TLibrary;
 class QStandardItem;
+class TDocTree;
 class QPainter;
 class QRect;
 
@@ -41,10 +42,79 @@ public:
     // Empties the circuit: links with their nodes, components, markers. The sorted component
     // list, the compiled state and the tree are not touched.
     void Clear();
+    // Marks the document changed: Modified, no longer new, "Modified" in status panel 2.
+    void SetModified();
+    // Empties the selection: the selected links' nodes get no move direction, their selected tree
+    // items and every selected element are unselected, the four selected lists are emptied; the
+    // drawing surface is repainted.
+    void ResetSelection();
+    // Asks the host to repaint the drawing surface.
+    void DocRepaint();
+    // The drawing surface covers the visible client area, now of this size. Offsets stay.
+    void Resize(int32_t clientWidth, int32_t clientHeight);
+    int32_t ClientWidth() const { return FClientWidth; }
+    int32_t ClientHeight() const { return FClientHeight; }
+    // Scrolls one axis: `position` is kept within the scroll range (0 to content size minus client
+    // size) and rounded down to a multiple of the cell size; the result becomes FScrollX or
+    // FScrollY and is returned so that the scroll bar can show it.
+    int32_t ScrollTo(Qt::Orientation orientation, int32_t position);
+    // Marks an element selected and, when its tree item is not selected, adds the item to the
+    // tree's selection as a Ctrl+click does. The caller keeps the selected lists.
+    void SelectElement(TElement& element);
+    // Clears the element's selected mark and toggles its tree item off when it is selected.
+    void UnSelectElement(TElement& element);
+    // Gives every node of every selected link its move direction for the next drag.
+    void CalcMoveDir();
 
     // ---- circuit files ----------------------------------------------------------------------
+    enum class TLoadStatus { Ok, Damaged, UnknownKey };
+    // "The file cannot be opened, the file probably damaged."
+    static const QString DamagedFileMessage;
+    // The message for a component whose key the library does not know.
+    static QString UnknownKeyMessage(const QString& componentName);
+    // The whole circuit in the circuit file format. Numbers the nodes (SIndex) and fills the
+    // inserted flags on the way.
+    QByteArray SaveToBytes();
+    // Writes SaveToBytes to `fileName` in one step, replacing the file. On failure returns false
+    // with the file system's message in `error`; an existing file is then left as it was.
+    bool SaveToFile(const QString& fileName, QString* error = nullptr);
+    // Reads a circuit into the document, replacing its contents; no message. On failure the
+    // document is empty; for UnknownKey `componentName` gets the name of the component whose key
+    // the library does not know. Clears IsNew; repaints on success.
+    TLoadStatus LoadFromBytes(const QByteArray& data, QString* componentName = nullptr);
+    // The Open command's reading step: on success true. On failure the document is emptied, the
+    // host shows the message (error icon, OK) and closes the active document, in the order the
+    // failure needs; the document may be destroyed by then, so the caller must not touch it.
+    bool LoadFromFile(const QString& fileName);
+    // Per node entry of the last file written or read: true for a junction's reference entry.
+    const std::vector<bool>& InsertedFlags() const { return FInsertedFlags; }
 
     // ---- document tree ----------------------------------------------------------------------
+    // Binds the document to `tree` (nullptr unbinds): the tree is emptied and gets the root
+    // "Circuit" with the groups "Inputs", "Outputs", "Components" and "Links", all expanded. A
+    // document that was bound to the tree before forgets its items.
+    void SetTreeView(TDocTree* tree);
+    TDocTree* TreeView() const { return FTreeView; }
+    // Adds one item per input marker, output marker, component and link under its group, each
+    // list in its order, and binds markers and components to their items.
+    void LoadDocToTree();
+    // Adds an element's item under `parent` (a group item). `ptr` is the TIOMarker (ccInput,
+    // ccOutput), the TBaseComponent (ccComponent) or the TLink (ccLink); a marker or component is
+    // bound to the item and selected. Returns the item.
+    QStandardItem* AddElementToTree(QStandardItem* parent, const QString& text, void* ptr,
+                                    TComponentType type);
+    // Turns a picked tree item into the document's selection: the element with the links on its
+    // pins, or the link; a root or group item selects nothing. Then prepares the move directions.
+    void SelectTreeNodeComponents(QStandardItem* item);
+    // Replaces the name of link `index` (the tree item's text is set by the caller).
+    void UpdateLinkName(int index, const QString& name);
+    // `prefix` followed by the smallest positive number that makes a name no input marker,
+    // output marker, component or link carries (exact, case-sensitive).
+    QString GenerateElementName(const QString& prefix) const;
+    QStandardItem* InputsRoot() const { return FInputsRoot; }
+    QStandardItem* OutputsRoot() const { return FOutputsRoot; }
+    QStandardItem* ComponentsRoot() const { return FComponentsRoot; }
+    QStandardItem* LinksRoot() const { return FLinksRoot; }
 
     // ---- compiler, checks and run -----------------------------------------------------------
 
@@ -152,7 +222,7 @@ private:
     int32_t FCurLinkID = -1;
 
     // tree
-    class TDocTree* FTreeView = nullptr;
+    TDocTree* FTreeView = nullptr;
     QStandardItem* FInputsRoot = nullptr;
     QStandardItem* FOutputsRoot = nullptr;
     QStandardItem* FComponentsRoot = nullptr;
@@ -167,4 +237,9 @@ private:
 
     // drawing
     uint32_t FFonColor = 0xFFFFFF; // background colour, RGB
+
+    // document tree: a tree taken over by another document, or destroyed, makes this document
+    // forget its items (they are gone or belong to the other document now)
+    friend class TDocTree;
+    void ForgetTreeItems();
 };

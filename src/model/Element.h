@@ -9,7 +9,8 @@ class QStandardItem;
 
 class TElement {
 public:
-    virtual ~TElement() = default;
+    // Removes the element's tree item when it has one; the nodes on its pins are left alone.
+    virtual ~TElement();
     TElement(const TElement&) = delete;
     TElement& operator=(const TElement&) = delete;
 

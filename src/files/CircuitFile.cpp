@@ -1,0 +1,220 @@
+// The circuit file (.wbk): writer and reader. Five little-endian sections: links with their node
+// counts, node entries of 43 bytes, components, input markers, output markers. The reader checks
+// everything it reads and builds the circuit aside; the document receives it only when the whole
+// file is sound, so a damaged file never leaves a half-loaded circuit behind.
+#include "files/CircuitFile.h"
+
+#include "library/Lib.h"
+#include "model/CrcDoc.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QtEndian>
+#include <unordered_map>
+
+const QString TCircuitDoc::DamagedFileMessage =
+    QStringLiteral("The file cannot be opened, the file probably damaged.");
+
+QString TCircuitDoc::UnknownKeyMessage(const QString& componentName) {
+    return QStringLiteral("Component \"") + componentName +
+           QStringLiteral("\", assigned class not found in Library! Invalid component KEY");
+}
+
+// ---- writing --------------------------------------------------------------------------------
+
+namespace {
+class TByteWriter {
+public:
+    explicit TByteWriter(QByteArray& out) : FOut(out) {}
+    void U8(uint8_t v) { FOut.append(char(v)); }
+    void I32(int32_t v) {
+        char b[4];
+        qToLittleEndian<int32_t>(v, b);
+        FOut.append(b, 4);
+    }
+    void Str(const QString& s) {
+        I32(int32_t(s.size()));
+        const qsizetype at = FOut.size();
+        FOut.resize(at + 2 * s.size());
+        qToLittleEndian<char16_t>(s.utf16(), s.size(), FOut.data() + at);
+    }
+
+private:
+    QByteArray& FOut;
+};
+
+template <class T>
+std::unordered_map<const TElement*, int32_t> IndexMap(const std::vector<std::unique_ptr<T>>& l) {
+    std::unordered_map<const TElement*, int32_t> m;
+    m.reserve(l.size());
+    for (size_t i = 0; i < l.size(); ++i) m.emplace(l[i].get(), int32_t(i));
+    return m;
+}
+
+int32_t Number(const TLinkNode* n) { return n ? n->SIndex : -1; }
+} // namespace
+
+QByteArray TCircuitDoc::SaveToBytes() {
+    QByteArray out;
+    TByteWriter w(out);
+
+    std::unordered_map<const TLink*, int32_t> linkIndex;
+    linkIndex.reserve(FLinkList.size());
+    for (size_t i = 0; i < FLinkList.size(); ++i) linkIndex.emplace(FLinkList[i].get(), int32_t(i));
+    auto linkPos = [&](const TLink* l) {
+        auto it = l ? linkIndex.find(l) : linkIndex.end();
+        return it == linkIndex.end() ? -1 : it->second;
+    };
+
+    // Section 1, and the node numbers: every node gets the position of its full entry (for a
+    // junction the entry under its main link; its reference entry under the crossed link
+    // carries the same number).
+    w.I32(int32_t(FLinkList.size()));
+    FInsertedFlags.clear();
+    int32_t pos = 0;
+    for (size_t i = 0; i < FLinkList.size(); ++i) {
+        const TLink& link = *FLinkList[i];
+        w.Str(i < size_t(FLinkListNames.size()) ? FLinkListNames.at(qsizetype(i)) : QString());
+        int32_t count = 0;
+        for (PLinkNode n : link.Nodes) {
+            if (!n) continue;
+            ++count;
+            FInsertedFlags.push_back(link.IsReference(n));
+            if (!link.IsReference(n)) n->SIndex = pos;
+            ++pos;
+        }
+        w.I32(count);
+    }
+
+    // Section 2.
+    const auto compIndex = IndexMap(FComponentList);
+    const auto inIndex = IndexMap(FInputList);
+    const auto outIndex = IndexMap(FOutputList);
+    auto ownerPos = [&](const TLinkNode& n) {
+        const std::unordered_map<const TElement*, int32_t>* m = nullptr;
+        switch (n.NodePlace) {
+        case ctInput: case ctOutput: m = &compIndex; break;
+        case ctSingInput: m = &inIndex; break;
+        case ctSingOutput: m = &outIndex; break;
+        default: return -1;
+        }
+        auto it = n.CmpOwnerPtr ? m->find(n.CmpOwnerPtr) : m->end();
+        return it == m->end() ? -1 : it->second;
+    };
+    for (const auto& link : FLinkList) {
+        for (PLinkNode n : link->Nodes) {
+            if (!n) continue;
+            w.U8(link->IsReference(n) ? 1 : 0);
+            w.I32(n->SIndex);
+            w.I32(n->X);
+            w.I32(n->Y);
+            w.U8(n->NodeType);
+            w.U8(n->NodePlace);
+            w.I32(ownerPos(*n));
+            for (int d : {0, 2, 1, 3}) w.I32(Number(n->Child[d]));
+            w.I32(linkPos(n->ParentLink));
+            w.I32(linkPos(n->MainLink));
+        }
+    }
+
+    // Section 3.
+    const auto& reg = Lib().RegComponents();
+    w.I32(int32_t(FComponentList.size()));
+    for (const auto& c : FComponentList) {
+        w.Str(c->Name());
+        w.Str(c->LibID() >= 0 && size_t(c->LibID()) < reg.size() ? reg[size_t(c->LibID())].CompKey
+                                                                 : QString());
+        w.I32(c->X());
+        w.I32(c->Y());
+        for (const TLinkCollection* pins : {&c->Input(), &c->Output()}) {
+            w.I32(int32_t(pins->size()));
+            for (PLinkNode n : *pins) w.I32(Number(n));
+        }
+    }
+
+    // Sections 4 and 5.
+    for (const auto* list : {&FInputList, &FOutputList}) {
+        w.I32(int32_t(list->size()));
+        for (const auto& m : *list) {
+            w.Str(m->Name());
+            w.I32(m->LibID());
+            w.I32(m->X());
+            w.I32(m->Y());
+            const int bits = MarkerBits(m->LibID());
+            if (bits == 1) {
+                w.I32(Number(m->MainNode()));
+            } else if (bits > 1) {
+                const TLinkCollection& pins = m->IsInput() ? m->Input() : m->Output();
+                w.I32(int32_t(pins.size()));
+                for (PLinkNode n : pins) w.I32(Number(n));
+            }
+        }
+    }
+    return out;
+}
+
+bool TCircuitDoc::SaveToFile(const QString& fileName, QString* error) {
+    const QByteArray bytes = SaveToBytes();
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error) *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+// ---- reading --------------------------------------------------------------------------------
+
+TCircuitDoc::TLoadStatus TCircuitDoc::LoadFromBytes(const QByteArray& data,
+                                                    QString* componentName) {
+    FNew = false;
+    TCircuitFileReader reader(data, Lib(), FCellSize);
+    const TLoadStatus status = reader.Read();
+    Clear();
+    if (status != TLoadStatus::Ok) {
+        if (status == TLoadStatus::UnknownKey && componentName)
+            *componentName = reader.UnknownComponent();
+        return status;
+    }
+    reader.MoveInto(FLinkList, FLinkListNames, FComponentList, FInputList, FOutputList,
+                    FInsertedFlags);
+    DocRepaint();
+    return TLoadStatus::Ok;
+}
+
+bool TCircuitDoc::LoadFromFile(const QString& fileName) {
+    FNew = false;
+    TLoadStatus status = TLoadStatus::Damaged;
+    QString name;
+    QFile file(fileName);
+    if (file.open(QIODevice::ReadOnly)) {
+        // Mapped rather than read: a large file chosen by mistake costs no copy in memory.
+        const qint64 size = file.size();
+        if (size == 0) {
+            status = LoadFromBytes(QByteArray(), &name);
+        } else if (const uchar* mapped = file.map(0, size)) {
+            status = LoadFromBytes(QByteArray::fromRawData(reinterpret_cast<const char*>(mapped),
+                                                           qsizetype(size)),
+                                   &name);
+            file.unmap(const_cast<uchar*>(mapped));
+        } else {
+            const QByteArray bytes = file.readAll();
+            if (file.error() == QFileDevice::NoError) status = LoadFromBytes(bytes, &name);
+        }
+        file.close();
+    }
+    if (status == TLoadStatus::Ok) return true;
+
+    // Closing the document may destroy it: only the host is used from here on.
+    TDocHost& host = FHost;
+    if (status == TLoadStatus::UnknownKey) {
+        host.CloseActiveDocument();
+        host.MessageBox(UnknownKeyMessage(name), TMsgIcon::Error, mbOK);
+    } else {
+        Clear();
+        host.MessageBox(DamagedFileMessage, TMsgIcon::Error, mbOK);
+        host.CloseActiveDocument();
+    }
+    return false;
+}

@@ -1,0 +1,77 @@
+// The circuit file reader: parses and checks a whole .wbk byte stream and builds the circuit aside.
+#pragma once
+
+#include "model/CrcDoc.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class TLibrary;
+
+class TCircuitFileReader {
+public:
+    TCircuitFileReader(const QByteArray& data, const TLibrary& lib, int32_t cellSize);
+    ~TCircuitFileReader();
+    TCircuitFileReader(const TCircuitFileReader&) = delete;
+    TCircuitFileReader& operator=(const TCircuitFileReader&) = delete;
+
+    // Reads and checks the stream. Damaged: a short read, a count that the remaining bytes
+    // cannot hold, a number or index outside its table, a pin count other than the element
+    // prescribes, a marker code in the wrong section, or a node graph the editor could not have
+    // made (neighbour slots that do not answer each other, a cycle of neighbours in one
+    // direction, a reference entry that names no full entry or stands outside the crossed link,
+    // a node released twice or never, a pin slot and pin node that do not name each other).
+    TCircuitDoc::TLoadStatus Read();
+    // The component whose key the library does not know (after UnknownKey).
+    const QString& UnknownComponent() const { return FUnknownComponent; }
+
+    // Hands the circuit of a successful Read to the document's (empty) lists.
+    void MoveInto(std::vector<std::unique_ptr<TLink>>& links, QStringList& linkNames,
+                  std::vector<std::unique_ptr<TBaseComponent>>& components,
+                  std::vector<std::unique_ptr<TIOMarker>>& inputs,
+                  std::vector<std::unique_ptr<TIOMarker>>& outputs,
+                  std::vector<bool>& insertedFlags);
+
+private:
+    struct TEntry;
+    struct TPinRef;
+
+    bool ReadLinks();
+    bool ReadEntries();
+    TCircuitDoc::TLoadStatus ReadComponents();
+    bool ReadMarkers(bool inputs);
+    bool ReadPins(TElement& el, int kind, TLinkCollection& pins, int32_t count);
+    bool CheckOwners() const;
+    bool CheckJunctions() const;
+    bool CheckNeighbours() const;
+    bool CheckPins() const;
+    void Build();
+
+    // Little-endian primitives; each returns false on a short read.
+    bool U8(uint8_t& v);
+    bool I32(int32_t& v);
+    bool Str(QString& s);
+    bool Skip(qint64 n);
+    qint64 Left() const { return FEnd - FPos; }
+
+    const char* FPos;
+    const char* FEnd;
+    const TLibrary& FLib;
+    int32_t FCellSize;
+
+    QStringList FLinkNames;
+    std::vector<int32_t> FNodeCounts;
+    std::vector<TEntry> FEntries;
+    std::vector<int32_t> FFull; // entry position -> position of the node's full entry
+    std::vector<TPinRef> FPins; // every connected pin slot, for the checks
+    QString FUnknownComponent;
+
+    std::vector<std::unique_ptr<TLink>> FLinks;
+    std::vector<std::unique_ptr<TLinkNode>> FNodes; // by full entry position, until handed over
+    std::vector<std::unique_ptr<TBaseComponent>> FComponents;
+    std::vector<std::unique_ptr<TIOMarker>> FInputs;
+    std::vector<std::unique_ptr<TIOMarker>> FOutputs;
+    std::vector<bool> FInserted;
+};

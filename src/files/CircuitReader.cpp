@@ -1,0 +1,375 @@
+// The circuit file reader: every count is weighed against the bytes left before anything is
+// allocated, every number against its table, and the node graph against the rules the editor
+// keeps, so that nothing read can make a later operation loop, crash or release a node twice.
+#include "files/CircuitFile.h"
+
+#include "library/Lib.h"
+
+#include <QtEndian>
+#include <climits>
+
+using TLoadStatus = TCircuitDoc::TLoadStatus;
+
+namespace {
+constexpr qint64 EntrySize = 43;
+constexpr qint64 MinLinkSize = 8;       // name length and node count
+constexpr qint64 MinComponentSize = 24; // name and key lengths, X, Y, two pin counts
+constexpr qint64 MinMarkerSize = 16;    // name length, LibID, X, Y
+} // namespace
+
+struct TCircuitFileReader::TEntry {
+    bool Ref = false;
+    int32_t Number = -1;
+    int32_t X = 0, Y = 0;
+    uint8_t Type = 0, Place = 0;
+    int32_t Owner = -1;
+    int32_t Child[4] = {-1, -1, -1, -1}; // by slot: up, left, down, right
+    int32_t Parent = -1, Main = -1;
+    int32_t Link = -1; // the link whose list holds this entry
+};
+
+// A connected pin slot: the entry it names, the pin kind and owner the node must carry back.
+struct TCircuitFileReader::TPinRef {
+    int32_t Entry;
+    TConnectorType Kind;
+    int32_t Owner;
+    TElement* El;
+    int32_t Index; // -1: a 1-bit marker's main node
+};
+
+TCircuitFileReader::TCircuitFileReader(const QByteArray& data, const TLibrary& lib,
+                                       int32_t cellSize)
+    : FPos(data.constData()), FEnd(data.constData() + data.size()), FLib(lib),
+      FCellSize(cellSize) {}
+
+TCircuitFileReader::~TCircuitFileReader() = default;
+
+bool TCircuitFileReader::U8(uint8_t& v) {
+    if (Left() < 1) return false;
+    v = uint8_t(*FPos++);
+    return true;
+}
+
+bool TCircuitFileReader::I32(int32_t& v) {
+    if (Left() < 4) return false;
+    v = qFromLittleEndian<int32_t>(FPos);
+    FPos += 4;
+    return true;
+}
+
+bool TCircuitFileReader::Str(QString& s) {
+    int32_t n;
+    if (!I32(n) || n < 0 || n > Left() / 2) return false;
+    s = QString(n, Qt::Uninitialized);
+    qFromLittleEndian<char16_t>(FPos, n, s.data());
+    FPos += 2 * qint64(n);
+    return true;
+}
+
+bool TCircuitFileReader::Skip(qint64 n) {
+    if (Left() < n) return false;
+    FPos += n;
+    return true;
+}
+
+TLoadStatus TCircuitFileReader::Read() {
+    if (!ReadLinks() || !ReadEntries()) return TLoadStatus::Damaged;
+    const TLoadStatus components = ReadComponents();
+    if (components != TLoadStatus::Ok) return components;
+    if (!ReadMarkers(true) || !ReadMarkers(false)) return TLoadStatus::Damaged;
+    if (!CheckOwners() || !CheckJunctions() || !CheckNeighbours() || !CheckPins())
+        return TLoadStatus::Damaged;
+    Build();
+    return TLoadStatus::Ok;
+}
+
+bool TCircuitFileReader::ReadLinks() {
+    int32_t n;
+    if (!I32(n) || n < 0 || n > Left() / MinLinkSize) return false;
+    FNodeCounts.reserve(size_t(n));
+    FLinkNames.reserve(n);
+    qint64 total = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        QString name;
+        int32_t count;
+        if (!Str(name) || !I32(count) || count < 0) return false;
+        FLinkNames.append(name);
+        FNodeCounts.push_back(count);
+        total += count;
+    }
+    return total <= Left() / EntrySize && total <= INT32_MAX;
+}
+
+bool TCircuitFileReader::ReadEntries() {
+    qint64 total = 0;
+    for (int32_t c : FNodeCounts) total += c;
+    const int32_t e = int32_t(total); // fits: it was weighed against the bytes left
+    const int32_t links = int32_t(FNodeCounts.size());
+    auto node = [e](int32_t v) { return v == -1 || (v >= 0 && v < e); };
+    auto link = [links](int32_t v) { return v == -1 || (v >= 0 && v < links); };
+
+    FEntries.resize(size_t(e));
+    size_t p = 0;
+    for (int32_t l = 0; l < links; ++l) {
+        for (int32_t k = 0; k < FNodeCounts[size_t(l)]; ++k, ++p) {
+            TEntry& en = FEntries[p];
+            en.Link = l;
+            uint8_t flag;
+            if (!U8(flag) || !I32(en.Number)) return false;
+            if (flag != 0) {
+                // A reference entry: only the number counts.
+                en.Ref = true;
+                if (!Skip(EntrySize - 5)) return false;
+                continue;
+            }
+            int32_t up, down, left, right;
+            if (!I32(en.X) || !I32(en.Y) || !U8(en.Type) || !U8(en.Place) || !I32(en.Owner) ||
+                !I32(up) || !I32(down) || !I32(left) || !I32(right) || !I32(en.Parent) ||
+                !I32(en.Main))
+                return false;
+            en.Child[dirUp] = up;
+            en.Child[dirLeft] = left;
+            en.Child[dirDown] = down;
+            en.Child[dirRight] = right;
+            if (en.Number < 0 || en.Number >= e || en.Type > ntRect || en.Place > ctSingOutput ||
+                en.Owner < -1 || !node(up) || !node(down) || !node(left) || !node(right) ||
+                !link(en.Parent) || !link(en.Main))
+                return false;
+            if (en.Place == ctNone) en.Owner = -1; // an owner only counts for a pin node
+        }
+    }
+    // Both entries of a junction name one node: the one read from its full entry.
+    FFull.resize(size_t(e));
+    for (size_t i = 0; i < FEntries.size(); ++i) {
+        const TEntry& en = FEntries[i];
+        if (!en.Ref) {
+            FFull[i] = int32_t(i);
+            continue;
+        }
+        if (en.Number < 0 || en.Number >= e || FEntries[size_t(en.Number)].Ref) return false;
+        FFull[i] = en.Number;
+    }
+    return true;
+}
+
+bool TCircuitFileReader::ReadPins(TElement& el, int kind, TLinkCollection& pins, int32_t count) {
+    if (count < 0 || size_t(count) != pins.size()) return false;
+    const int32_t owner = kind == ctSingInput    ? int32_t(FInputs.size())
+                          : kind == ctSingOutput ? int32_t(FOutputs.size())
+                                                 : int32_t(FComponents.size());
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t v;
+        if (!I32(v)) return false;
+        if (v == -1) continue;
+        if (v < 0 || size_t(v) >= FEntries.size()) return false;
+        FPins.push_back({v, TConnectorType(kind), owner, &el, i});
+    }
+    return true;
+}
+
+TLoadStatus TCircuitFileReader::ReadComponents() {
+    int32_t n;
+    if (!I32(n) || n < 0 || n > Left() / MinComponentSize) return TLoadStatus::Damaged;
+    const auto& reg = FLib.RegComponents();
+    for (int32_t i = 0; i < n; ++i) {
+        QString name, key;
+        int32_t x, y;
+        if (!Str(name) || !Str(key) || !I32(x) || !I32(y)) return TLoadStatus::Damaged;
+        const int32_t id = FLib.FindKey(key);
+        if (id < 0 || size_t(id) >= reg.size()) {
+            FUnknownComponent = name;
+            return TLoadStatus::UnknownKey;
+        }
+        auto c = std::make_unique<TBaseComponent>(id, reg[size_t(id)]);
+        c->SetPosition(x, y);
+        c->SetName(name);
+        int32_t count;
+        if (!I32(count) || !ReadPins(*c, ctInput, c->Input(), count)) return TLoadStatus::Damaged;
+        if (!I32(count) || !ReadPins(*c, ctOutput, c->Output(), count))
+            return TLoadStatus::Damaged;
+        FComponents.push_back(std::move(c));
+    }
+    return TLoadStatus::Ok;
+}
+
+bool TCircuitFileReader::ReadMarkers(bool inputs) {
+    int32_t n;
+    if (!I32(n) || n < 0 || n > Left() / MinMarkerSize) return false;
+    auto& list = inputs ? FInputs : FOutputs;
+    const int kind = inputs ? ctSingInput : ctSingOutput;
+    for (int32_t i = 0; i < n; ++i) {
+        QString name;
+        int32_t code, x, y;
+        if (!Str(name) || !I32(code) || !I32(x) || !I32(y)) return false;
+        // Each section holds markers of its own side only.
+        if (inputs ? !IsInputMarkerCode(code) : !IsOutputMarkerCode(code)) return false;
+        auto m = std::make_unique<TIOMarker>(code, FCellSize);
+        m->SetPosition(x, y);
+        m->SetName(name);
+        if (m->Bits() == 1) {
+            int32_t v;
+            if (!I32(v)) return false;
+            if (v != -1) {
+                if (v < 0 || size_t(v) >= FEntries.size()) return false;
+                FPins.push_back({v, TConnectorType(kind), int32_t(list.size()), m.get(), -1});
+            }
+        } else {
+            int32_t count;
+            if (!I32(count) || !ReadPins(*m, kind, inputs ? m->Input() : m->Output(), count))
+                return false;
+        }
+        list.push_back(std::move(m));
+    }
+    return true;
+}
+
+bool TCircuitFileReader::CheckOwners() const {
+    for (const TEntry& en : FEntries) {
+        if (en.Ref || en.Owner < 0) continue;
+        const size_t size = en.Place == ctSingInput    ? FInputs.size()
+                            : en.Place == ctSingOutput ? FOutputs.size()
+                                                       : FComponents.size();
+        if (size_t(en.Owner) >= size) return false;
+    }
+    return true;
+}
+
+bool TCircuitFileReader::CheckJunctions() const {
+    // A node is released by every list it stands in as its own node: exactly one, the list of
+    // its full entry. A junction's reference entry stands in the crossed link (its ParentLink),
+    // once, and a pin node is never a junction.
+    std::vector<uint8_t> refs(FEntries.size(), 0);
+    for (size_t i = 0; i < FEntries.size(); ++i) {
+        const TEntry& en = FEntries[i];
+        if (!en.Ref) continue;
+        const size_t f = size_t(FFull[i]);
+        if (FEntries[f].Parent != en.Link || ++refs[f] > 1) return false;
+    }
+    for (size_t i = 0; i < FEntries.size(); ++i) {
+        const TEntry& en = FEntries[i];
+        if (en.Ref) continue;
+        if (en.Parent == en.Link) return false;
+        if (en.Parent != -1 && (refs[i] != 1 || en.Place != ctNone)) return false;
+    }
+    return true;
+}
+
+bool TCircuitFileReader::CheckNeighbours() const {
+    const size_t e = FEntries.size();
+    // Slots answer each other: a's neighbour in direction d has a as its neighbour in the
+    // opposite direction.
+    for (size_t i = 0; i < e; ++i) {
+        const TEntry& en = FEntries[i];
+        if (en.Ref) continue;
+        for (int d = 0; d < 4; ++d) {
+            if (en.Child[d] < 0) continue;
+            const TEntry& other = FEntries[size_t(FFull[size_t(en.Child[d])])];
+            const int32_t back = other.Child[OppositeDir(d)];
+            if (back < 0 || size_t(FFull[size_t(back)]) != i) return false;
+        }
+    }
+    // No walk in one direction comes back to where it started.
+    std::vector<uint8_t> state(e);
+    std::vector<size_t> path;
+    for (int d = 0; d < 4; ++d) {
+        std::fill(state.begin(), state.end(), 0); // 0 not seen, 1 on this walk, 2 done
+        for (size_t start = 0; start < e; ++start) {
+            if (FEntries[start].Ref || state[start]) continue;
+            path.clear();
+            int64_t cur = int64_t(start);
+            while (cur >= 0 && state[size_t(cur)] == 0) {
+                state[size_t(cur)] = 1;
+                path.push_back(size_t(cur));
+                const int32_t next = FEntries[size_t(cur)].Child[d];
+                cur = next < 0 ? -1 : FFull[size_t(next)];
+            }
+            if (cur >= 0 && state[size_t(cur)] == 1) return false;
+            for (size_t i : path) state[i] = 2;
+        }
+    }
+    return true;
+}
+
+bool TCircuitFileReader::CheckPins() const {
+    // Every connected pin slot names a pin node of its own kind and owner, and every pin node
+    // with an owner is held by exactly one slot.
+    std::vector<uint8_t> held(FEntries.size(), 0);
+    for (const TPinRef& pin : FPins) {
+        const size_t f = size_t(FFull[size_t(pin.Entry)]);
+        const TEntry& en = FEntries[f];
+        if (en.Place != pin.Kind || en.Owner != pin.Owner || ++held[f] > 1) return false;
+    }
+    for (size_t i = 0; i < FEntries.size(); ++i)
+        if (!FEntries[i].Ref && FEntries[i].Owner >= 0 && held[i] != 1) return false;
+    return true;
+}
+
+void TCircuitFileReader::Build() {
+    for (size_t l = 0; l < FNodeCounts.size(); ++l) {
+        FLinks.push_back(std::make_unique<TLink>());
+        FLinks.back()->Nodes.reserve(size_t(FNodeCounts[l]));
+    }
+    auto linkAt = [this](int32_t i) { return i < 0 ? nullptr : FLinks[size_t(i)].get(); };
+
+    FNodes.resize(FEntries.size());
+    for (size_t i = 0; i < FEntries.size(); ++i) {
+        const TEntry& en = FEntries[i];
+        if (en.Ref) continue;
+        auto n = std::make_unique<TLinkNode>();
+        n->X = en.X;
+        n->Y = en.Y;
+        n->NodeType = TNodeType(en.Type);
+        n->NodePlace = TConnectorType(en.Place);
+        n->SIndex = en.Number;
+        n->Color = cDefault;
+        n->OwnerLink = linkAt(en.Link);
+        n->ParentLink = linkAt(en.Parent);
+        n->MainLink = linkAt(en.Main);
+        if (en.Owner >= 0) {
+            const size_t o = size_t(en.Owner);
+            n->CmpOwnerPtr = en.Place == ctSingInput    ? static_cast<TElement*>(FInputs[o].get())
+                             : en.Place == ctSingOutput ? static_cast<TElement*>(FOutputs[o].get())
+                                                        : FComponents[o].get();
+        }
+        FNodes[i] = std::move(n);
+    }
+    auto nodeAt = [this](int32_t entry) {
+        return entry < 0 ? nullptr : FNodes[size_t(FFull[size_t(entry)])].get();
+    };
+    for (size_t i = 0; i < FEntries.size(); ++i)
+        if (!FEntries[i].Ref)
+            for (int d = 0; d < 4; ++d) FNodes[i]->Child[d] = nodeAt(FEntries[i].Child[d]);
+
+    for (const TPinRef& pin : FPins) {
+        PLinkNode n = nodeAt(pin.Entry);
+        if (pin.Index < 0)
+            static_cast<TIOMarker*>(pin.El)->SetMainNode(n);
+        else if (pin.Kind == ctOutput || pin.Kind == ctSingOutput)
+            pin.El->Output()[size_t(pin.Index)] = n;
+        else
+            pin.El->Input()[size_t(pin.Index)] = n;
+    }
+
+    FInserted.resize(FEntries.size());
+    for (size_t i = 0; i < FEntries.size(); ++i) {
+        FLinks[size_t(FEntries[i].Link)]->Nodes.push_back(nodeAt(int32_t(i)));
+        FInserted[i] = FEntries[i].Ref;
+    }
+    // The links own their nodes now (each exactly once, as checked above).
+    for (auto& n : FNodes) (void)n.release();
+    FNodes.clear();
+}
+
+void TCircuitFileReader::MoveInto(std::vector<std::unique_ptr<TLink>>& links,
+                                  QStringList& linkNames,
+                                  std::vector<std::unique_ptr<TBaseComponent>>& components,
+                                  std::vector<std::unique_ptr<TIOMarker>>& inputs,
+                                  std::vector<std::unique_ptr<TIOMarker>>& outputs,
+                                  std::vector<bool>& insertedFlags) {
+    links = std::move(FLinks);
+    linkNames = std::move(FLinkNames);
+    components = std::move(FComponents);
+    inputs = std::move(FInputs);
+    outputs = std::move(FOutputs);
+    insertedFlags = std::move(FInserted);
+}

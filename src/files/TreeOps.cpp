@@ -1,0 +1,154 @@
+// The document's tree operations: building the tree, adding items, turning a picked item into a
+// selection, link names and default element names.
+#include "files/DocTree.h"
+#include "model/CrcDoc.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+QVariant PtrData(const void* p) { return QVariant::fromValue(const_cast<void*>(p)); }
+
+template <class T>
+T* FindIn(const std::vector<std::unique_ptr<T>>& list, const void* p) {
+    for (const auto& e : list)
+        if (e.get() == p) return e.get();
+    return nullptr;
+}
+
+template <class T> void AddOnce(std::vector<T*>& list, T* p) {
+    if (p && std::find(list.begin(), list.end(), p) == list.end()) list.push_back(p);
+}
+} // namespace
+
+void TCircuitDoc::ForgetTreeItems() {
+    for (const auto& e : FInputList) e->SetTreeNode(nullptr);
+    for (const auto& e : FOutputList) e->SetTreeNode(nullptr);
+    for (const auto& e : FComponentList) e->SetTreeNode(nullptr);
+    FInputsRoot = FOutputsRoot = FComponentsRoot = FLinksRoot = nullptr;
+}
+
+void TCircuitDoc::SetTreeView(TDocTree* tree) {
+    if (FTreeView && FTreeView != tree && FTreeView->Owner() == this) FTreeView->SetOwner(nullptr);
+    // The items are about to go: whoever filled the tree (this document included) forgets them.
+    if (tree) tree->SetOwner(nullptr);
+    ForgetTreeItems();
+    FTreeView = tree;
+    if (!tree) return;
+    tree->SetOwner(this);
+    tree->Clear();
+    QStandardItem* root = tree->AddItem(nullptr, QStringLiteral("Circuit"), QVariant(), -1);
+    FInputsRoot = tree->AddItem(root, QStringLiteral("Inputs"), int(ccInput), -1);
+    FOutputsRoot = tree->AddItem(root, QStringLiteral("Outputs"), int(ccOutput), -1);
+    FComponentsRoot = tree->AddItem(root, QStringLiteral("Components"), int(ccComponent), -1);
+    FLinksRoot = tree->AddItem(root, QStringLiteral("Links"), int(ccLink), -1);
+    tree->ExpandAll();
+}
+
+void TCircuitDoc::LoadDocToTree() {
+    if (!FTreeView || !FInputsRoot) return;
+    auto addElements = [this](QStandardItem* group, const auto& list, int image) {
+        QList<QStandardItem*> items;
+        items.reserve(qsizetype(list.size()));
+        for (const auto& e : list) {
+            QStandardItem* item = FTreeView->NewItem(e->Name(), PtrData(e.get()), image);
+            e->SetTreeNode(item);
+            items.append(item);
+        }
+        FTreeView->AddItems(group, items);
+    };
+    addElements(FInputsRoot, FInputList, 1);
+    addElements(FOutputsRoot, FOutputList, 1);
+    addElements(FComponentsRoot, FComponentList, 0);
+    QList<QStandardItem*> links;
+    links.reserve(qsizetype(FLinkList.size()));
+    for (size_t i = 0; i < FLinkList.size(); ++i)
+        links.append(FTreeView->NewItem(i < size_t(FLinkListNames.size())
+                                            ? FLinkListNames.at(qsizetype(i))
+                                            : QString(),
+                                        PtrData(FLinkList[i].get()), 2));
+    FTreeView->AddItems(FLinksRoot, links);
+}
+
+QStandardItem* TCircuitDoc::AddElementToTree(QStandardItem* parent, const QString& text, void* ptr,
+                                             TComponentType type) {
+    if (!FTreeView || !parent) return nullptr;
+    static constexpr int images[] = {1, 1, 0, 2}; // by TComponentType
+    const int image = type <= ccLink ? images[type] : -1;
+    QStandardItem* item = FTreeView->AddItem(parent, text, PtrData(ptr), image);
+    TElement* element = nullptr;
+    if (type == ccInput || type == ccOutput)
+        element = static_cast<TIOMarker*>(ptr);
+    else if (type == ccComponent)
+        element = static_cast<TBaseComponent*>(ptr);
+    if (element) {
+        element->SetTreeNode(item);
+        SelectElement(*element);
+    }
+    return item;
+}
+
+void TCircuitDoc::SelectTreeNodeComponents(QStandardItem* item) {
+    ResetSelection();
+    QStandardItem* group = item ? item->parent() : nullptr;
+    const void* p = TDocTree::ItemPtr(item);
+    // Links on a marker's or component's pins: the link that owns each pin node.
+    auto addPinLinks = [this](const TElement& e) {
+        if (e.MainNode() && e.IsMarker()) AddOnce(FSelectedLinkList, e.MainNode()->OwnerLink);
+        for (PLinkNode n : e.Input())
+            if (n) AddOnce(FSelectedLinkList, n->OwnerLink);
+        for (PLinkNode n : e.Output())
+            if (n) AddOnce(FSelectedLinkList, n->OwnerLink);
+    };
+    if (!group || !p) {
+        // The root or a group item: nothing to select.
+    } else if (group == FInputsRoot || group == FOutputsRoot) {
+        auto& list = group == FInputsRoot ? FInputList : FOutputList;
+        auto& selected = group == FInputsRoot ? FSelectedInputList : FSelectedOutputList;
+        if (TIOMarker* m = FindIn(list, p)) {
+            AddOnce(selected, m);
+            SelectElement(*m);
+            addPinLinks(*m);
+        }
+    } else if (group == FComponentsRoot) {
+        if (TBaseComponent* c = FindIn(FComponentList, p)) {
+            AddOnce(FSelectedCompList, c);
+            SelectElement(*c);
+            addPinLinks(*c);
+        }
+    } else if (group == FLinksRoot) {
+        if (TLink* l = FindIn(FLinkList, p)) AddOnce(FSelectedLinkList, l);
+    }
+    CalcMoveDir();
+    DocRepaint();
+}
+
+void TCircuitDoc::UpdateLinkName(int index, const QString& name) {
+    if (index >= 0 && index < FLinkListNames.size()) FLinkListNames[index] = name;
+}
+
+QString TCircuitDoc::GenerateElementName(const QString& prefix) const {
+    // Only the numbers 1 .. (number of names + 1) can matter: one of them is free.
+    const size_t limit = FInputList.size() + FOutputList.size() + FComponentList.size() +
+                         size_t(FLinkListNames.size()) + 1;
+    std::vector<bool> used(limit + 1, false);
+    auto note = [&](const QString& name) {
+        if (!name.startsWith(prefix, Qt::CaseSensitive)) return;
+        const QStringView rest = QStringView(name).mid(prefix.size());
+        // Exactly the decimal form of a positive number: no sign, no leading zero.
+        if (rest.isEmpty() || rest.size() > 19 || rest.front() < u'1' || rest.front() > u'9') return;
+        size_t m = 0;
+        for (QChar ch : rest) {
+            if (ch < u'0' || ch > u'9') return;
+            m = m * 10 + size_t(ch.unicode() - u'0');
+        }
+        if (m <= limit) used[m] = true;
+    };
+    for (const auto& e : FInputList) note(e->Name());
+    for (const auto& e : FOutputList) note(e->Name());
+    for (const auto& e : FComponentList) note(e->Name());
+    for (const QString& name : FLinkListNames) note(name);
+    size_t m = 1;
+    while (used[m]) ++m;
+    return prefix + QString::number(m);
+}

@@ -1,0 +1,44 @@
+// The document's selection: selecting and unselecting elements in step with the tree, and
+// emptying the selection.
+#include "model/CrcDoc.h"
+
+#include "files/DocTree.h"
+
+#include <unordered_set>
+
+void TCircuitDoc::SelectElement(TElement& element) {
+    element.SetSelected(true);
+    if (FTreeView && element.TreeNode()) FTreeView->SelectAdd(element.TreeNode());
+}
+
+void TCircuitDoc::UnSelectElement(TElement& element) {
+    element.SetSelected(false);
+    if (FTreeView && element.TreeNode() && FTreeView->IsSelected(element.TreeNode()))
+        FTreeView->Toggle(element.TreeNode());
+}
+
+void TCircuitDoc::ResetSelection() {
+    for (TLink* link : FSelectedLinkList)
+        for (PLinkNode n : link->Nodes)
+            if (n && !link->IsReference(n)) n->MoveDir = mdNone;
+
+    if (FTreeView && FLinksRoot && !FSelectedLinkList.empty()) {
+        const std::unordered_set<const void*> selected(FSelectedLinkList.begin(),
+                                                       FSelectedLinkList.end());
+        for (int r = 0; r < FLinksRoot->rowCount(); ++r) {
+            QStandardItem* item = FLinksRoot->child(r);
+            if (selected.count(TDocTree::ItemPtr(item)) && FTreeView->IsSelected(item))
+                FTreeView->Toggle(item);
+        }
+    }
+
+    for (TBaseComponent* c : FSelectedCompList) UnSelectElement(*c);
+    for (TIOMarker* m : FSelectedInputList) UnSelectElement(*m);
+    for (TIOMarker* m : FSelectedOutputList) UnSelectElement(*m);
+
+    FSelectedCompList.clear();
+    FSelectedInputList.clear();
+    FSelectedOutputList.clear();
+    FSelectedLinkList.clear();
+    DocRepaint();
+}
