@@ -20,7 +20,8 @@ struct TBmpPicture {
     int Height() const { return Image.height(); }
     // Decodes a BMP byte stream; false when it is not a readable BMP file.
     bool LoadFromBmp(const QByteArray& bmp);
-    // Renders an image as a BMP byte stream (24-bit for opaque images) and keeps both.
+    // Renders an image as a 24-bit uncompressed BMP byte stream (pixels that are not opaque are
+    // laid over white) and keeps both; a null image leaves both empty.
     void SetFromImage(const QImage& image);
 };
 
