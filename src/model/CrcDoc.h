@@ -134,6 +134,19 @@ public:
     // Background colour of the drawing surface and of labels (RGB), white.
     uint32_t FonColor() const { return FFonColor; }
 
+    // ---- component authoring ----------------------------------------------------------------
+    // Turns the linked code of the last Build into library code, in place: every operand that
+    // reads an input cell names the input pin of the same index (I1b, I2b), and every instruction
+    // whose result is the cell an output pin carries names that pin (Rb).
+    void ReIndexIO();
+    // Memory cells a component compiled from this circuit needs: its input cells plus, per placed
+    // component, the component's MemoryLen less its inputs whose net has a source.
+    int32_t CalcMemoryLen() const;
+    // Number of instructions of the linked code.
+    int32_t GetCodeLen() const;
+    // Length of the document's memory.
+    int32_t GetMemoryLen() const;
+
     // ---- properties -------------------------------------------------------------------------
     TDocHost& Host() const { return FHost; }
     TLibrary& Lib() const { return FHost.Library(); }
