@@ -41,6 +41,8 @@ struct TBufTab {
     int32_t State = tsShown;
 };
 
+struct TIndexComponent;
+
 // An entry of the key list: a component key and the registry position it belongs to.
 struct TKeyEntry {
     QString Key;
@@ -62,6 +64,8 @@ public:
     // library folder with a trailing "/". Returns false when the index or a component file is
     // damaged; the caller then shows DamagedMessage and ends the application. Registry records
     // loaded before the failure stay; OperationID and ButtonSize are set whatever the outcome.
+    // A second Init appends to the registry and the key list. A tab or class name that is empty,
+    // "." or "..", or holds a "/" or "\\", is never used as a path: its file counts as missing.
     bool Init(const QString& libPath);
 
     // Writes the index from Tabs, Palettes and the registry keys. False (with the file system's
@@ -71,9 +75,17 @@ public:
     QByteArray IndexBytes() const;
 
     // Working copy for the Configure Palette dialog.
+    // Load fills BufTabs from Tabs (state tsNoFolder when the library folder has no subfolder of
+    // the tab's name, letter case ignored; else tsShown or tsHidden) and copies Palettes into
+    // BufPalettes.
     void Load();
+    // Commits BufPalettes into Palettes and BufTabs into Tabs (tsHidden gives Id 0, the others 1).
+    // Palettes is then sized to Tabs so that the two stay parallel.
     void Upload();
+    // Removes list `index` from BufPalettes only; the caller removes the BufTabs entry.
     void DeletePalette(int index);
+    // Set and read Show of item `compIndex` of BufPalettes list `tabIndex`. Positions out of range
+    // are ignored (the read then gives 0).
     void ShowHideComponent(int tabIndex, int compIndex, int value);
     int GetShowHideValue(int tabIndex, int compIndex) const;
 
@@ -112,8 +124,8 @@ public:
     const QString& LastError() const { return FLastError; }
 
 private:
-    bool ParseIndex(const QByteArray& xml);
-    void LoadComponent(int tab, const QString& className, int32_t show, const QString& key);
+    bool LoadIndex();
+    bool LoadComponent(size_t tab, const TIndexComponent& comp);
     void SortKeys();
 
     TLibComponentCollection FRegComponents;
