@@ -1,0 +1,141 @@
+// Installing a component file: every refusal leaves the library, the index and the files on disk
+// as they were. The file is read whole before it is moved, so that a damaged file never enters
+// the library; when the index cannot be written the file goes back where it came from.
+#include "authoring/ComponentInstaller.h"
+
+#include "authoring/LibraryFolders.h"
+#include "library/Lib.h"
+#include "model/DocHost.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+TComponentInstaller::TComponentInstaller(TDocHost& host) : FHost(host) {}
+
+void TComponentInstaller::Show() {
+    FTabNames.clear();
+    for (const TTabs& tab : FHost.Library().Tabs()) FTabNames << tab.Name;
+    FTabIndex = -1;
+}
+
+void TComponentInstaller::SetTabIndex(int index) {
+    FTabIndex = index >= 0 && index < FTabNames.size() ? index : -1;
+}
+
+QString TComponentInstaller::SelectedTab() const {
+    return FTabIndex >= 0 ? FTabNames.at(FTabIndex) : QString();
+}
+
+bool TComponentInstaller::IsValidTabName(const QString& name) {
+    if (name.isEmpty()) return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar ch = name.at(i);
+        const bool digit = ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+        const bool ok = ch.isLetter() || ch == QLatin1Char('_') || (i > 0 && digit);
+        if (!ok) return false;
+    }
+    return true;
+}
+
+void TComponentInstaller::NewTab(const std::optional<QString>& answer) {
+    if (!answer) return;
+    const QString name = *answer;
+    if (name.trimmed().isEmpty()) return;
+    for (const QString& existing : FTabNames)
+        if (QString::compare(existing, name, Qt::CaseInsensitive) == 0) return;
+    if (!IsValidTabName(name)) {
+        FHost.MessageBox(QStringLiteral("Invalid Tab name"), TMsgIcon::None, mbOK);
+        return;
+    }
+    FTabNames << name;
+    FTabIndex = int(FTabNames.size()) - 1;
+}
+
+TComponentInstaller::TResult TComponentInstaller::Refuse(const QString& text, bool errorIcon) {
+    FHost.MessageBox(text, errorIcon ? TMsgIcon::Error : TMsgIcon::None, mbOK);
+    return TResult::Refused;
+}
+
+TComponentInstaller::TResult TComponentInstaller::Install(const QString& path) {
+    TLibrary& lib = FHost.Library();
+    const QString readError = QStringLiteral("Error reading component file");
+
+    const QString tab = SelectedTab();
+    if (tab.isEmpty()) return Refuse(QStringLiteral("Please select the desired tab "), false);
+
+    const QString folder = TabFolderPath(lib.LibPath(), tab);
+    if (folder.isEmpty()) return Refuse(readError, true); // a tab name that leads elsewhere
+    const QString fileName = QFileInfo(path).fileName();
+    const QString dest = folder + QLatin1Char('/') + fileName;
+    const QFileInfo destInfo(dest);
+    if (!fileName.isEmpty() && destInfo.exists() && !destInfo.isDir())
+        return Refuse(QStringLiteral("A file with the same name already exists! "), false);
+
+    TCompInfo info;
+    TLibComponent whole;
+    QString fileKey;
+    if (fileName.isEmpty() || !QFileInfo(path).isFile() || !ReadComponentInfo(path, info) ||
+        !ReadComponentFile(path, whole, fileKey))
+        return Refuse(readError, true);
+    if (QStringLiteral("T") + info.Name + QStringLiteral(".ga") != fileName)
+        return Refuse(QStringLiteral("File name or file structure is broken"), true);
+    const TLibComponentCollection& reg = lib.RegComponents();
+    if (std::any_of(reg.begin(), reg.end(),
+                    [&info](const TLibComponent& r) { return r.ClassName == info.Name; }))
+        return Refuse(QStringLiteral("This class name is already in the library"), true);
+
+    const bool folderExisted = QFileInfo(folder).isDir();
+    if (!folderExisted && !QDir(lib.LibPath()).mkdir(tab)) return Refuse(readError, true);
+    if (!QFile::rename(path, dest)) {
+        if (!folderExisted) QDir(lib.LibPath()).rmdir(tab);
+        return Refuse(readError, true);
+    }
+    if (!ReadComponentInfo(dest, info)) return Refuse(readError, true);
+
+    // Enter the item; the registry record only carries the key to the index writer, the new
+    // Init below appends the complete record.
+    const TTabList oldTabs = lib.Tabs();
+    const TPaletteList oldPalettes = lib.Palettes();
+    auto found = std::find_if(lib.Tabs().begin(), lib.Tabs().end(),
+                              [&tab](const TTabs& t) { return t.Name == tab; });
+    size_t index = size_t(found - lib.Tabs().begin());
+    if (found == lib.Tabs().end()) {
+        lib.AddTab();
+        lib.Tabs().back().Name = tab;
+        lib.Tabs().back().Id = 1;
+        lib.AddPalette();
+        index = lib.Tabs().size() - 1;
+        if (lib.Palettes().size() < lib.Tabs().size()) lib.Palettes().resize(lib.Tabs().size());
+    }
+    TCompRec rec;
+    rec.LibId = int32_t(lib.RegComponents().size());
+    rec.Show = 1;
+    lib.AddReg();
+    lib.RegComponents().back().CompKey = info.Key;
+    lib.Palettes()[index].push_back({QStringLiteral("T") + info.Name, rec});
+
+    QString writeError;
+    if (!lib.SaveToFile(&writeError)) {
+        lib.Tabs() = oldTabs;
+        lib.Palettes() = oldPalettes;
+        QFile::rename(dest, path);
+        if (!folderExisted) QDir(lib.LibPath()).rmdir(tab);
+        FHost.MessageBox(QStringLiteral("Cannot write the library index. ") + writeError,
+                         TMsgIcon::Error, mbOK);
+        return TResult::Refused;
+    }
+    const QString libPath = lib.LibPath();
+    const bool loaded = lib.Init(libPath);
+    if (OnLibraryChanged) OnLibraryChanged();
+    if (!loaded) {
+        FHost.MessageBox(TLibrary::DamagedMessage, TMsgIcon::Error, mbOK);
+        return TResult::LibraryDamaged;
+    }
+    return TResult::Installed;
+}
+
+void TComponentInstaller::InstallOk() {
+    FHost.MessageBox(QStringLiteral("Component successfully installed"), TMsgIcon::None, mbOK);
+}
