@@ -1,0 +1,11 @@
+// Renders a document into an image, cropped to the area its circuit uses.
+#pragma once
+
+#include <QImage>
+
+class TCircuitDoc;
+
+// The circuit as the editor draws it, cropped to the area it uses plus `margin` pixels on every
+// side (never beyond the top-left corner of the drawing area). An empty document gives a blank
+// image of 2 margin x 2 margin (at least 1 x 1).
+QImage RenderDocumentImage(TCircuitDoc& doc, int margin);
