@@ -14,8 +14,15 @@ TCircuitDoc::~TCircuitDoc() {
 }
 
 void TCircuitDoc::Clear() {
-    // Links go last to first; each releases the nodes it owns (junction references are skipped,
-    // they belong to their main link).
+    // Every node is released once, through the link that owns it (junction references are
+    // skipped, they belong to their main link), and all of them before any link goes: a junction
+    // reference must not be looked at after its main link released the node.
+    std::vector<PLinkNode> owned;
+    for (const auto& link : FLinkList)
+        for (PLinkNode n : link->Nodes)
+            if (n && !link->IsReference(n)) owned.push_back(n);
+    for (const auto& link : FLinkList) link->Nodes.clear();
+    for (PLinkNode n : owned) delete n;
     while (!FLinkList.empty())
         FLinkList.pop_back();
     FSelectedLinkList.clear();

@@ -119,6 +119,55 @@ public:
     // ---- compiler, checks and run -----------------------------------------------------------
 
     // ---- editing ----------------------------------------------------------------------------
+    // Mouse and key handlers of the drawing surface. Coordinates are client coordinates of the
+    // surface (content = client + scroll offsets); `shift` holds the modifier keys; keys are
+    // Qt::Key codes. The view widget forwards its events here and, after a key press, takes the
+    // scroll offsets back into its scroll bars.
+    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void MouseMove(Qt::KeyboardModifiers shift, int x, int y);
+    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void DblClick(Qt::KeyboardModifiers shift);
+    void KeyDown(int key, Qt::KeyboardModifiers shift);
+    void KeyUp(int key, Qt::KeyboardModifiers shift);
+    // The drawing surface lost the keyboard focus: ends the link being drawn.
+    void UnFocus();
+    // Ends link drawing (called by the palette when a tool is chosen or the operation reset).
+    void ResetLinkMode();
+    // Wire colours back to the default.
+    void ResetLinkColors();
+    // Joins `linkNode`, the newest node of `curLink`, to the pin under the pointer or to a
+    // segment it falls strictly inside; `nFrom` is the node before it along the wire (nullptr for
+    // a link's first node). A node inside its own link or running along another link's segment
+    // is released (and `linkNode` set to nullptr); true only for the first of these.
+    bool LinkIntersect(PLinkNode& nFrom, PLinkNode& linkNode, TLink* curLink);
+    // True when a node of `curLink` lies exactly on (x, y).
+    bool PointIntersect(int32_t x, int32_t y, const TLink* curLink) const;
+    // Removes a link from the document: junctions of other links on it become plain end nodes,
+    // its own junctions are cut out of the links they split, pin slots holding its nodes are
+    // cleared; its tree item, name and list entry go, and it leaves the selection.
+    void DeleteEmptyLink(TLink* link);
+    // Adds every element touching the rectangle (corners in content coordinates, ends included)
+    // to the selection; an element comes with the links on its pins.
+    void SelectInRect(QPoint from, QPoint to);
+    // True when the rectangle touches a selected element; repaints when it does not.
+    bool SelectionIntersect(QPoint from, QPoint to);
+    // Removes every selected link, component and marker (with the links on their pins).
+    void DeleteComponents();
+    // Moves the selection by `delta` on one axis: the elements, and the selected links' nodes whose
+    // move direction allows that axis.
+    void ShiftSelection(int32_t delta, Qt::Orientation axis);
+    // Editing state, as the handlers leave it.
+    int32_t MovX() const { return FMovX; }
+    int32_t MovY() const { return FMovY; }
+    const TSelectedConnector& SelectedConnector() const { return FSelectedConnector; }
+    TLinkMode LinkMode() const { return FLinkMode; }
+    TLink* CurLink() const { return FCurLink; }
+    int32_t CurLinkID() const { return FCurLinkID; }
+    uint8_t LinkDirect() const { return FLinkDirect; }
+    bool Moving() const { return FMove; }
+    bool MovSelect() const { return FMovSelect; }
+    QPoint RectFrom() const { return FRectFrom; }
+    QPoint RectTo() const { return FRectTo; }
 
     // ---- drawing ----------------------------------------------------------------------------
     // Draws the visible part of the document (scroll offsets, size of the drawing surface) onto
@@ -255,4 +304,25 @@ private:
     // forget its items (they are gone or belong to the other document now)
     friend class TDocTree;
     void ForgetTreeItems();
+
+    // editing: the steps behind the mouse and key handlers
+    void TrackPointer(int x, int y);
+    void FindConnector(int64_t px, int64_t py);
+    void UpdateLinkDirection(int x, int y);
+    void ProjectPointer();
+    void PlaceElement(int32_t code, Qt::KeyboardModifiers shift);
+    void LinkPress();
+    void StartLink();
+    void ExtendLink();
+    TLink* ActiveCurLink();
+    PLinkNode* PinSlot(TConnectorType kind, int32_t compIndex, int32_t pinIndex,
+                       TElement** owner, QPoint* point);
+    void ReleaseLinkNodes(TLink* link);
+    void EraseLink(size_t index);
+    void SelectPress();
+    void AddLinkToSelection(TLink* link);
+    void Drag(int x, int y);
+    bool PinPointOf(const TLinkNode& node, QPoint* point) const;
+    void EndLinkDrawing();
+    bool FPointerTracked = false; // editing: a pointer move has set FMovX and FMovY
 };

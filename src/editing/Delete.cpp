@@ -1,0 +1,55 @@
+// Deleting the selection: its links first (so that no pin keeps a released node), then its
+// components and markers with their tree items.
+#include "model/CrcDoc.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace {
+// Removes the selected elements from `list` and destroys them, the last selected first.
+template <class T>
+void DestroySelected(std::vector<std::unique_ptr<T>>& list, std::vector<T*>& selected) {
+    std::unordered_set<const T*> doomed(selected.begin(), selected.end());
+    std::vector<std::unique_ptr<T>> removed;
+    auto keep = std::stable_partition(list.begin(), list.end(),
+                                      [&](const auto& e) { return !doomed.count(e.get()); });
+    for (auto it = keep; it != list.end(); ++it) removed.push_back(std::move(*it));
+    list.erase(keep, list.end());
+    for (auto it = selected.rbegin(); it != selected.rend(); ++it)
+        for (auto& e : removed)
+            if (e.get() == *it) e.reset();
+    selected.clear();
+}
+} // namespace
+
+void TCircuitDoc::DeleteComponents() {
+    FSelectedConnector.SelConnector = ctNone;
+    FSelectedConnector.CompIndex = -1;
+
+    // Every selected element goes with the links on its pins, even when something selected it
+    // without them: a link must never keep a node on a pin that no longer exists.
+    std::unordered_set<const TLink*> selectedLinks(FSelectedLinkList.begin(),
+                                                   FSelectedLinkList.end());
+    auto addPinLinks = [&](const TElement& e) {
+        auto add = [&](PLinkNode n) {
+            if (n && n->OwnerLink && selectedLinks.insert(n->OwnerLink).second)
+                FSelectedLinkList.push_back(n->OwnerLink);
+        };
+        if (e.IsMarker()) add(e.MainNode());
+        for (PLinkNode n : e.Input()) add(n);
+        for (PLinkNode n : e.Output()) add(n);
+    };
+    for (const TBaseComponent* c : FSelectedCompList) addPinLinks(*c);
+    for (const TIOMarker* m : FSelectedInputList) addPinLinks(*m);
+    for (const TIOMarker* m : FSelectedOutputList) addPinLinks(*m);
+
+    // Links, the last selected first, each removed as a single link is.
+    const std::vector<TLink*> doomed(FSelectedLinkList.rbegin(), FSelectedLinkList.rend());
+    for (TLink* link : doomed) DeleteEmptyLink(link);
+    FSelectedLinkList.clear();
+
+    DestroySelected(FComponentList, FSelectedCompList);
+    DestroySelected(FInputList, FSelectedInputList);
+    DestroySelected(FOutputList, FSelectedOutputList);
+    DocRepaint();
+}

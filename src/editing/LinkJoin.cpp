@@ -1,0 +1,153 @@
+// Joining the newest node of a wire: to the free pin under the pointer, or as a junction inside a
+// segment of another link; a node inside its own link or along another link is discarded.
+#include "model/Connection.h"
+#include "model/CrcDoc.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace {
+// Unlinks `n` from the neighbours in `dirs` (their opposite slots are cleared too).
+void Unlink(PLinkNode n, std::initializer_list<int> dirs) {
+    for (int d : dirs)
+        if (PLinkNode k = n->Child[d]) {
+            if (k->Child[OppositeDir(d)] == n) k->Child[OppositeDir(d)] = nullptr;
+            n->Child[d] = nullptr;
+        }
+}
+
+// Takes the newest node off the end of `link` and releases it.
+void DropLast(TLink* link, PLinkNode& node) {
+    auto it = std::find(link->Nodes.rbegin(), link->Nodes.rend(), node);
+    if (it != link->Nodes.rend()) link->Nodes.erase(std::next(it).base());
+    delete node;
+    node = nullptr;
+}
+
+// True when a node at P keeps every neighbour of `n` on its axis, on the side its slot names.
+bool KeepsNeighbours(const TLinkNode& n, QPoint p) {
+    for (int d = 0; d < 4; ++d) {
+        const TLinkNode* k = n.Child[d];
+        if (!k) continue;
+        const bool ok = d == dirUp     ? k->X == p.x() && k->Y < p.y()
+                        : d == dirDown ? k->X == p.x() && k->Y > p.y()
+                        : d == dirLeft ? k->Y == p.y() && k->X < p.x()
+                                       : k->Y == p.y() && k->X > p.x();
+        if (!ok) return false;
+    }
+    return true;
+}
+} // namespace
+
+PLinkNode* TCircuitDoc::PinSlot(TConnectorType kind, int32_t compIndex, int32_t pinIndex,
+                                TElement** owner, QPoint* point) {
+    if (compIndex < 0 || pinIndex < 0) return nullptr;
+    TElement* el = nullptr;
+    bool output = false;
+    switch (kind) {
+    case ctInput:
+    case ctOutput:
+        if (size_t(compIndex) >= FComponentList.size()) return nullptr;
+        el = FComponentList[size_t(compIndex)].get();
+        output = kind == ctOutput;
+        break;
+    case ctSingInput:
+        if (size_t(compIndex) >= FInputList.size()) return nullptr;
+        el = FInputList[size_t(compIndex)].get();
+        break;
+    case ctSingOutput:
+        if (size_t(compIndex) >= FOutputList.size()) return nullptr;
+        el = FOutputList[size_t(compIndex)].get();
+        output = true;
+        break;
+    default: return nullptr;
+    }
+    PLinkNode* slot = nullptr;
+    if (el->IsMarker() && MarkerBits(el->LibID()) == 1) {
+        if (pinIndex != 0) return nullptr;
+        slot = &el->FMainNode;
+    } else {
+        TLinkCollection& pins = output ? el->FOutput : el->FInput;
+        if (size_t(pinIndex) >= pins.size()) return nullptr;
+        slot = &pins[size_t(pinIndex)];
+    }
+    if (owner) *owner = el;
+    if (point) *point = ConnectionPoint(*el, output, pinIndex, Lib(), FCellSize);
+    return slot;
+}
+
+bool TCircuitDoc::LinkIntersect(PLinkNode& nFrom, PLinkNode& linkNode, TLink* curLink) {
+    if (!linkNode || !curLink) return false;
+    PLinkNode node = linkNode;
+    const TSelectedConnector& sc = FSelectedConnector;
+
+    if (sc.SelConnector == ctNone) {
+        for (const auto& linkPtr : FLinkList) {
+            TLink* link = linkPtr.get();
+            auto& nodes = link->Nodes;
+            for (size_t k = 0; k + 1 < nodes.size(); ++k) {
+                PLinkNode s = nodes[k], t = nodes[k + 1];
+                if (!s || !t || s == node || t == node) continue;
+                const bool horz = s->Y == t->Y && node->Y == s->Y &&
+                                  std::min(s->X, t->X) < node->X && node->X < std::max(s->X, t->X);
+                const bool vert = !horz && s->X == t->X && node->X == s->X &&
+                                  std::min(s->Y, t->Y) < node->Y && node->Y < std::max(s->Y, t->Y);
+                if (!horz && !vert) continue;
+
+                if (std::find(nodes.begin(), nodes.end(), node) != nodes.end()) {
+                    // The wire would cross itself: the node goes.
+                    for (int d = 0; d < 4; ++d)
+                        if (node->Child[d]) {
+                            Unlink(node, {d});
+                            break;
+                        }
+                    DropLast(curLink, linkNode);
+                    return true;
+                }
+                if (nFrom && (horz ? nFrom->Y == s->Y : nFrom->X == s->X)) {
+                    // The new segment would run along the crossed one: refused, drawing goes on
+                    // from the node before.
+                    Unlink(node, {0, 1, 2, 3});
+                    DropLast(curLink, linkNode);
+                    return false;
+                }
+                // A junction: the node splits (s, t) and becomes part of the crossed link too.
+                // Its own wire may only leave it across the crossed segment's axis.
+                const int lo = horz ? dirLeft : dirUp, hi = horz ? dirRight : dirDown;
+                if (node->Child[lo] || node->Child[hi]) return false;
+                PLinkNode first = (horz ? s->X < t->X : s->Y < t->Y) ? s : t;
+                PLinkNode second = first == s ? t : s;
+                node->NodeType = ntRect;
+                node->Child[lo] = first;
+                node->Child[hi] = second;
+                first->Child[hi] = node;
+                second->Child[lo] = node;
+                node->MainLink = curLink;
+                nodes.insert(nodes.begin() + std::ptrdiff_t(k) + 1, node);
+                node->ParentLink = link;
+                if (FLinkMode == lmBuild) EndLinkDrawing();
+                return false;
+            }
+        }
+        return false;
+    }
+
+    TElement* owner = nullptr;
+    QPoint p;
+    PLinkNode* slot = PinSlot(sc.SelConnector, sc.CompIndex, sc.SelIndex, &owner, &p);
+    if (!slot || *slot) return false; // no such pin any more, or the pin is taken
+    if (nFrom && nFrom->Y != p.y() && nFrom->X != p.x()) return false; // not reachable straight
+    // The node moves onto the pin only when its wire stays horizontal and vertical there.
+    if (!KeepsNeighbours(*node, p)) return false;
+    node->X = p.x();
+    node->Y = p.y();
+    *slot = node;
+    node->NodeType = ntRect;
+    node->NodePlace = sc.SelConnector;
+    node->CmpOwnerPtr = owner;
+    // A selected element keeps the links on its pins selected, so that a drag takes this wire
+    // along and a deletion takes it away.
+    if (owner->Selected()) AddLinkToSelection(curLink);
+    if (FLinkMode == lmBuild) EndLinkDrawing();
+    return false;
+}

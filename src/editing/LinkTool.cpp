@@ -1,0 +1,161 @@
+// The link tool: starting a wire, adding bends and moving its end press by press, and the ways
+// drawing ends (right click, double click, loss of focus, another tool).
+#include "model/CrcDoc.h"
+
+namespace {
+// True when `to` lies on the axis through `from`, strictly in direction `d`.
+bool Ahead(const TLinkNode& from, int32_t x, int32_t y, int d) {
+    switch (d) {
+    case dirUp: return x == from.X && y < from.Y;
+    case dirLeft: return y == from.Y && x < from.X;
+    case dirDown: return x == from.X && y > from.Y;
+    default: return y == from.Y && x > from.X;
+    }
+}
+
+PLinkNode NewNode(int32_t x, int32_t y, TLink* owner) {
+    auto* n = new TLinkNode;
+    n->X = x;
+    n->Y = y;
+    n->OwnerLink = owner;
+    return n;
+}
+} // namespace
+
+TLink* TCircuitDoc::ActiveCurLink() {
+    if (FLinkMode != lmBuild) return nullptr;
+    // The link being drawn must still be in the document and have its newest node.
+    if (FCurLink && (FCurLinkID < 0 || size_t(FCurLinkID) >= FLinkList.size() ||
+                     FLinkList[size_t(FCurLinkID)].get() != FCurLink)) {
+        FCurLinkID = -1;
+        for (size_t i = 0; i < FLinkList.size(); ++i)
+            if (FLinkList[i].get() == FCurLink) FCurLinkID = int32_t(i);
+    }
+    if (!FCurLink || FCurLinkID < 0 || FCurLink->Nodes.empty() || !FCurLink->Nodes.back()) {
+        FLinkMode = lmCreate;
+        return nullptr;
+    }
+    return FCurLink;
+}
+
+void TCircuitDoc::LinkPress() {
+    TLink* cur = ActiveCurLink();
+    if (FLinkMode != lmBuild) ResetSelection();
+    if (cur)
+        ExtendLink();
+    else
+        StartLink();
+}
+
+void TCircuitDoc::StartLink() {
+    if (FHost.HighlightingLink()) ResetLinkColors();
+    auto link = std::make_unique<TLink>();
+    TLink* l = link.get();
+    const QString name = GenerateElementName(QStringLiteral("Link"));
+    AddElementToTree(FLinksRoot, name, l, ccLink);
+    FLinkListNames.append(name);
+    PLinkNode node = NewNode(FMovX, FMovY, l);
+    FLinkList.push_back(std::move(link));
+    FCurLinkID = int32_t(FLinkList.size() - 1);
+    FCurLink = l;
+    l->Nodes.push_back(node);
+    // The first node may land on a free pin or inside another link; drawing goes on either way.
+    PLinkNode from = nullptr;
+    LinkIntersect(from, node, l);
+    FLinkMode = lmBuild;
+    DocRepaint();
+}
+
+void TCircuitDoc::ExtendLink() {
+    if (FHost.HighlightingLink()) ResetLinkColors();
+    TLink* l = FCurLink;
+    PLinkNode n = l->Nodes.back();
+    const int d = FLinkDirect & 3;
+    const int o = OppositeDir(d);
+    // Only the wire's own previous node counts as the last segment: a first node that is a
+    // junction has the crossed link's nodes in its slots, and those must not move.
+    PLinkNode prev = l->Nodes.size() >= 2 ? l->Nodes[l->Nodes.size() - 2] : nullptr;
+    bool onNode = PointIntersect(FMovX, FMovY, l);
+
+    if (prev && n->Child[o] == prev) {
+        // Further along the last segment: its end moves to the pointer.
+        if (Ahead(*prev, FMovX, FMovY, d)) {
+            n->X = FMovX;
+            n->Y = FMovY;
+            if (FSelectedConnector.SelConnector != ctNone) {
+                PLinkNode from = prev;
+                LinkIntersect(from, n, l);
+                DocRepaint();
+                return;
+            }
+        }
+        onNode = true;
+    }
+    if (prev && n->Child[d] == prev) {
+        // Back along the last segment: shorten it, but never below one cell.
+        const int c = FCellSize;
+        const TLinkNode& q = *prev;
+        switch (d) {
+        case dirUp: n->Y = q.Y < FMovY ? FMovY : q.Y + c; break;
+        case dirLeft: n->X = q.X < FMovX ? FMovX : q.X + c; break;
+        case dirDown: n->Y = FMovY < q.Y ? FMovY : q.Y - c; break;
+        default: n->X = FMovX < q.X ? FMovX : q.X - c; break;
+        }
+        onNode = true;
+    }
+    // A bend: a new node at the pointer, when the pointer lies ahead on a free side of the end.
+    if (!onNode && !n->Child[d] && Ahead(*n, FMovX, FMovY, d)) {
+        PLinkNode added = NewNode(FMovX, FMovY, l);
+        n->Child[d] = added;
+        added->Child[o] = n;
+        l->Nodes.push_back(added);
+        PLinkNode from = n;
+        LinkIntersect(from, added, l);
+        FHost.InspectElement(this, ccLink, l);
+    }
+    DocRepaint();
+}
+
+bool TCircuitDoc::PointIntersect(int32_t x, int32_t y, const TLink* curLink) const {
+    if (!curLink) return false;
+    for (const TLinkNode* n : curLink->Nodes)
+        if (n && n->X == x && n->Y == y) return true;
+    return false;
+}
+
+void TCircuitDoc::EndLinkDrawing() {
+    // Drawing ends first, so that a palette reset calling back into ResetLinkMode finds nothing
+    // left to end.
+    FLinkMode = lmCreate;
+    FHost.ResetOperation();
+}
+
+void TCircuitDoc::ResetLinkMode() {
+    if (FLinkMode != lmBuild) return;
+    TLink* cur = ActiveCurLink();
+    FLinkMode = lmCreate;
+    if (cur && cur->Nodes.size() == 1) DeleteEmptyLink(cur);
+    DocRepaint();
+}
+
+void TCircuitDoc::UnFocus() { ResetLinkMode(); }
+
+void TCircuitDoc::DblClick(Qt::KeyboardModifiers shift) {
+    // Without Ctrl the palette returns to the selection tool and a wire of one node goes; with
+    // Ctrl the tool stays and so does such a wire.
+    if (!(shift & Qt::ControlModifier)) {
+        FHost.ResetOperation();
+        if (FLinkMode == lmBuild) {
+            TLink* cur = ActiveCurLink();
+            if (cur && cur->Nodes.size() == 1) DeleteEmptyLink(cur);
+        }
+    }
+    FLinkMode = lmCreate;
+    DocRepaint();
+}
+
+void TCircuitDoc::ResetLinkColors() {
+    for (const auto& link : FLinkList)
+        for (PLinkNode n : link->Nodes)
+            if (n) n->Color = cDefault;
+}

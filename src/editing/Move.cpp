@@ -1,0 +1,186 @@
+// Dragging the selection: one grid step per axis at a time, each step pushed back as a whole when
+// it breaks a limit (the drawing area, a segment shorter than one cell, a pin leaving the line of
+// a wire end that may not follow it); then the nodes are realigned and the view scrolls at its
+// edges.
+#include "library/Lib.h"
+#include "model/Connection.h"
+#include "model/CrcDoc.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <unordered_set>
+
+namespace {
+enum TStepDir { sdNone = -1, sdUp = dirUp, sdLeft = dirLeft, sdDown = dirDown, sdRight = dirRight };
+
+// The direction of a step (previous minus new position), or none for a zero or slanted step.
+TStepDir StepDirection(int32_t oldX, int32_t oldY) {
+    if (oldX == 0) return oldY > 0 ? sdUp : oldY < 0 ? sdDown : sdNone;
+    if (oldY == 0) return oldX > 0 ? sdLeft : sdRight;
+    return sdNone;
+}
+
+// The correction to apply on one axis: with a negative first value the smallest value, else the
+// largest magnitude.
+int32_t PickCorrection(const std::vector<int64_t>& list) {
+    int64_t v = 0;
+    if (list.front() < 0)
+        v = *std::min_element(list.begin(), list.end());
+    else
+        for (int64_t x : list) v = std::max(v, x < 0 ? -x : x);
+    return int32_t(std::clamp<int64_t>(v, -TCircuitDoc::ContentWidth, TCircuitDoc::ContentWidth));
+}
+} // namespace
+
+bool TCircuitDoc::PinPointOf(const TLinkNode& node, QPoint* point) const {
+    const TElement* owner = node.CmpOwnerPtr;
+    if (!owner) return false;
+    if (owner->IsMarker() && MarkerBits(owner->LibID()) == 1) {
+        if (owner->MainNode() != &node) return false;
+        *point = ConnectionPoint(*owner, !IsInputMarkerCode(owner->LibID()), 0, Lib(), FCellSize);
+        return true;
+    }
+    for (bool output : {false, true}) {
+        const TLinkCollection& pins = output ? owner->Output() : owner->Input();
+        for (size_t i = 0; i < pins.size(); ++i)
+            if (pins[i] == &node) {
+                *point = ConnectionPoint(*owner, output, int(i), Lib(), FCellSize);
+                return true;
+            }
+    }
+    return false;
+}
+
+void TCircuitDoc::ShiftSelection(int32_t delta, Qt::Orientation axis) {
+    const bool horz = axis == Qt::Horizontal;
+    const std::unordered_set<const TLink*> selected(FSelectedLinkList.begin(),
+                                                    FSelectedLinkList.end());
+    for (TLink* link : FSelectedLinkList)
+        for (auto it = link->Nodes.rbegin(); it != link->Nodes.rend(); ++it) {
+            PLinkNode n = *it;
+            if (!n || (link->IsReference(n) && selected.count(n->MainLink))) continue;
+            if (horz && (n->MoveDir == mdHorz || n->MoveDir == mdAll)) n->X += delta;
+            if (!horz && (n->MoveDir == mdVert || n->MoveDir == mdAll)) n->Y += delta;
+        }
+    auto shift = [&](TElement& e) {
+        if (horz)
+            e.SetX(e.X() + delta);
+        else
+            e.SetY(e.Y() + delta);
+    };
+    for (TBaseComponent* c : FSelectedCompList) shift(*c);
+    for (TIOMarker* m : FSelectedInputList) shift(*m);
+    for (TIOMarker* m : FSelectedOutputList) shift(*m);
+}
+
+void TCircuitDoc::Drag(int x, int y) {
+    const int c = FCellSize;
+    const int64_t hr = ContentWidth, vr = ContentHeight;
+
+    // 1. At the window's edges the view scrolls by five cells; this move's step stays as it was.
+    if (x > FClientWidth)
+        ScrollTo(Qt::Horizontal, FScrollX + 5 * c);
+    else if (x < 0)
+        ScrollTo(Qt::Horizontal, FScrollX - 5 * c);
+    if (y > FClientHeight)
+        ScrollTo(Qt::Vertical, FScrollY + 5 * c);
+    else if (y < 0)
+        ScrollTo(Qt::Vertical, FScrollY - 5 * c);
+
+    // 2. One step per axis; the queue is worked off from its end, so the vertical step goes first.
+    FMoveQueue.push_back(QPoint(FOldX, 0));
+    FMoveQueue.push_back(QPoint(0, FOldY));
+
+    const std::unordered_set<const TLink*> selected(FSelectedLinkList.begin(),
+                                                    FSelectedLinkList.end());
+    // 3. Each step: move, collect the corrections the limits ask for, apply one per axis.
+    while (!FMoveQueue.empty()) {
+        FOldX = FMoveQueue.back().x();
+        FOldY = FMoveQueue.back().y();
+        const TStepDir dir = StepDirection(FOldX, FOldY);
+        std::vector<int64_t> xs, ys;
+
+        auto moveElement = [&](TElement& e, int64_t reduce) {
+            e.SetPosition(e.X() - FOldX, e.Y() - FOldY);
+            const int64_t ex = e.X(), ey = e.Y();
+            if (dir == sdUp && ey < c) ys.push_back(c - ey - reduce);
+            if (dir == sdLeft && ex < c) xs.push_back(c - ex - reduce);
+            if (dir == sdDown && ey > vr - 2 * c) ys.push_back(vr - 2 * c - ey - reduce);
+            if (dir == sdRight && ex > hr - c) xs.push_back(hr - c - ex - reduce);
+        };
+        for (TBaseComponent* cmp : FSelectedCompList) moveElement(*cmp, 0);
+        // A 1-bit marker keeps its centre, not its corner, within the limits.
+        for (auto* list : {&FSelectedInputList, &FSelectedOutputList})
+            for (TIOMarker* m : *list) moveElement(*m, m->Bits() == 1 ? c / 2 : 0);
+
+        for (TLink* link : FSelectedLinkList)
+            for (auto it = link->Nodes.rbegin(); it != link->Nodes.rend(); ++it) {
+                PLinkNode n = *it;
+                // A junction of a selected main link moves with that link, once.
+                if (!n || (link->IsReference(n) && selected.count(n->MainLink))) continue;
+                if (n->MoveDir == mdHorz || n->MoveDir == mdAll) n->X -= FOldX;
+                if (n->MoveDir == mdVert || n->MoveDir == mdAll) n->Y -= FOldY;
+            }
+
+        for (TLink* link : FSelectedLinkList)
+            for (PLinkNode n : link->Nodes) {
+                if (!n) continue;
+                const int64_t nx = n->X, ny = n->Y;
+                const TLinkNode* const* k = n->Child;
+                switch (dir) {
+                case sdUp:
+                    if (k[dirUp] && ny < int64_t(k[dirUp]->Y) + c) ys.push_back(int64_t(k[dirUp]->Y) + c - ny);
+                    if (ny < c) ys.push_back(c - ny);
+                    break;
+                case sdLeft:
+                    if (k[dirLeft] && nx < int64_t(k[dirLeft]->X) + c)
+                        xs.push_back(int64_t(k[dirLeft]->X) + c - nx);
+                    if (nx < c) xs.push_back(c - nx);
+                    break;
+                case sdDown:
+                    if (k[dirDown] && ny > int64_t(k[dirDown]->Y) - c)
+                        ys.push_back(int64_t(k[dirDown]->Y) - c - ny);
+                    if (ny > vr - 2 * c) ys.push_back(vr - 2 * c - ny);
+                    break;
+                case sdRight:
+                    if (k[dirRight] && nx > int64_t(k[dirRight]->X) - c)
+                        xs.push_back(int64_t(k[dirRight]->X) - c - nx);
+                    if (nx > hr - c) xs.push_back(hr - c - nx);
+                    break;
+                case sdNone: break;
+                }
+                // A wire end that may only slide along its line pulls its element back onto it.
+                if (n->CmpOwnerPtr && (n->MoveDir == mdHorz || n->MoveDir == mdVert)) {
+                    QPoint p;
+                    if (PinPointOf(*n, &p)) {
+                        if (n->MoveDir == mdHorz && n->Y != p.y()) ys.push_back(int64_t(n->Y) - p.y());
+                        if (n->MoveDir == mdVert && n->X != p.x()) xs.push_back(int64_t(n->X) - p.x());
+                    }
+                }
+            }
+
+        if (!xs.empty()) ShiftSelection(PickCorrection(xs), Qt::Horizontal);
+        if (!ys.empty()) ShiftSelection(PickCorrection(ys), Qt::Vertical);
+        FMoveQueue.pop_back();
+    }
+
+    // 4. Every segment horizontal or vertical again after nodes moved by different amounts.
+    for (TLink* link : FSelectedLinkList)
+        for (PLinkNode n : link->Nodes) {
+            if (!n) continue;
+            if (n->Child[dirDown])
+                n->X = n->Child[dirDown]->X;
+            else if (n->Child[dirUp])
+                n->X = n->Child[dirUp]->X;
+            if (n->Child[dirRight])
+                n->Y = n->Child[dirRight]->Y;
+            else if (n->Child[dirLeft])
+                n->Y = n->Child[dirLeft]->Y;
+        }
+
+    // 5. A selection rectangle follows the pointer.
+    if (!FMovSelect) FRectTo = QPoint(FMovX, FMovY);
+    // 6. The inspector shows the new positions.
+    FHost.RefreshInspector(this);
+    DocRepaint();
+}

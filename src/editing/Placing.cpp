@@ -1,0 +1,49 @@
+// Placing an element chosen in the palette: a marker or a library component at the snapped
+// pointer, named, selected and added to the tree.
+#include "library/Lib.h"
+#include "model/CrcDoc.h"
+
+void TCircuitDoc::PlaceElement(int32_t code, Qt::KeyboardModifiers shift) {
+    const auto& reg = Lib().RegComponents();
+    // A code that names no element kind or no registered class places nothing.
+    if (!IsMarkerCode(code) && (code < 0 || size_t(code) >= reg.size())) return;
+
+    ResetSelection();
+    const int c = FCellSize;
+    TElement* element = nullptr;
+    void* item = nullptr; // what the tree item carries: the marker or the component itself
+    QStandardItem* group = nullptr;
+    TComponentType kind = ccComponent;
+    if (IsMarkerCode(code)) {
+        auto marker = std::make_unique<TIOMarker>(code, c);
+        // A 1-bit marker's box is centred on the grid point; any other element has its top-left
+        // corner there.
+        const int half = MarkerBits(code) == 1 ? c / 2 : 0;
+        marker->SetPosition(FMovX - half, FMovY - half);
+        const bool input = IsInputMarkerCode(code);
+        marker->SetName(GenerateElementName(input ? QStringLiteral("Input") : QStringLiteral("Output")));
+        TIOMarker* m = marker.get();
+        (input ? FInputList : FOutputList).push_back(std::move(marker));
+        (input ? FSelectedInputList : FSelectedOutputList).push_back(m);
+        element = m;
+        item = m;
+        group = input ? FInputsRoot : FOutputsRoot;
+        kind = input ? ccInput : ccOutput;
+    } else {
+        const TLibComponent& rec = reg[size_t(code)];
+        auto component = std::make_unique<TBaseComponent>(code, rec);
+        component->SetPosition(FMovX, FMovY);
+        component->SetName(GenerateElementName(rec.ClassName));
+        TBaseComponent* cmp = component.get();
+        FComponentList.push_back(std::move(component));
+        FSelectedCompList.push_back(cmp);
+        element = cmp;
+        item = cmp;
+        group = FComponentsRoot;
+    }
+    SelectElement(*element);
+    AddElementToTree(group, element->Name(), item, kind);
+
+    // With Ctrl held the palette keeps the element, so that every press places another one.
+    if (!(shift & Qt::ControlModifier)) FHost.ResetOperation();
+}

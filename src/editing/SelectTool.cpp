@@ -1,0 +1,145 @@
+// The selection tool: a press grabs the selection or starts a rectangle, the release selects what
+// the rectangle or the pressed point touches; elements come with the links on their pins.
+#include "files/DocTree.h"
+#include "model/CrcDoc.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace {
+// A rectangle given by two corners in any order, both ends of each range included.
+struct TTouchRect {
+    int64_t x1, y1, x2, y2;
+    TTouchRect(QPoint a, QPoint b)
+        : x1(std::min(a.x(), b.x())), y1(std::min(a.y(), b.y())), x2(std::max(a.x(), b.x())),
+          y2(std::max(a.y(), b.y())) {}
+    bool Contains(int64_t x, int64_t y) const { return x1 <= x && x <= x2 && y1 <= y && y <= y2; }
+};
+
+bool Touches(const TElement& e, const TTouchRect& r) {
+    const int64_t x = e.X(), y = e.Y();
+    return x <= r.x2 && x + e.Width() - 1 >= r.x1 && y <= r.y2 && y + e.Height() - 1 >= r.y1;
+}
+
+// The segment from a to b crosses or touches the rectangle.
+bool SegmentTouches(const TLinkNode& a, const TLinkNode& b, const TTouchRect& r) {
+    if (std::max<int64_t>(a.X, b.X) < r.x1 || std::min<int64_t>(a.X, b.X) > r.x2 ||
+        std::max<int64_t>(a.Y, b.Y) < r.y1 || std::min<int64_t>(a.Y, b.Y) > r.y2)
+        return false;
+    if (a.X == b.X || a.Y == b.Y) return true; // axis-aligned: its bounding box is the segment
+    // A slanted segment (only in hand-made files): it touches unless all four corners lie
+    // strictly on one side of its line.
+    const int64_t dx = int64_t(b.X) - a.X, dy = int64_t(b.Y) - a.Y;
+    int pos = 0, neg = 0;
+    for (int64_t cx : {r.x1, r.x2})
+        for (int64_t cy : {r.y1, r.y2}) {
+            const int64_t cross = dx * (cy - a.Y) - dy * (cx - a.X);
+            pos += cross > 0;
+            neg += cross < 0;
+        }
+    return pos < 4 && neg < 4;
+}
+
+bool Touches(const TLink& link, const TTouchRect& r) {
+    const auto& nodes = link.Nodes;
+    for (size_t k = 0; k + 1 < nodes.size(); ++k) {
+        const TLinkNode* a = nodes[k];
+        const TLinkNode* b = nodes[k + 1];
+        if (!a || !b) continue;
+        if (r.Contains(a->X, a->Y) || SegmentTouches(*a, *b, r)) return true;
+    }
+    return !nodes.empty() && nodes.back() && r.Contains(nodes.back()->X, nodes.back()->Y);
+}
+} // namespace
+
+void TCircuitDoc::SelectPress() {
+    FMovSelect = true;
+    if (!SelectionIntersect(FRectFrom, FRectTo)) {
+        ResetSelection();
+        if (FTreeView && FTreeView->Owner() == this) FTreeView->SelectAdd(FTreeView->FirstItem());
+        FHost.HideInspector(this);
+        FMovSelect = false;
+    }
+    FMove = true;
+}
+
+void TCircuitDoc::MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+    FMove = false;
+    SelectInRect(FRectFrom, FRectTo);
+    CalcMoveDir();
+    DocRepaint();
+}
+
+void TCircuitDoc::AddLinkToSelection(TLink* link) {
+    if (!link || std::find(FSelectedLinkList.begin(), FSelectedLinkList.end(), link) !=
+                     FSelectedLinkList.end())
+        return;
+    FSelectedLinkList.push_back(link);
+    if (!FTreeView || !FLinksRoot) return;
+    for (size_t i = 0; i < FLinkList.size(); ++i)
+        if (FLinkList[i].get() == link) {
+            QStandardItem* item = FLinksRoot->child(int(i));
+            if (item && !FTreeView->IsSelected(item)) FTreeView->SelectAdd(item);
+            break;
+        }
+}
+
+void TCircuitDoc::SelectInRect(QPoint from, QPoint to) {
+    const TTouchRect r(from, to);
+    std::unordered_set<const TLink*> selectedLinks(FSelectedLinkList.begin(),
+                                                   FSelectedLinkList.end());
+    // Link positions for their tree items, built on first use.
+    std::unordered_map<const TLink*, int> linkRow;
+    auto treeItem = [&](const TLink* link) -> QStandardItem* {
+        if (!FTreeView || !FLinksRoot) return nullptr;
+        if (linkRow.empty())
+            for (size_t i = 0; i < FLinkList.size(); ++i) linkRow[FLinkList[i].get()] = int(i);
+        auto it = linkRow.find(link);
+        return it == linkRow.end() ? nullptr : FLinksRoot->child(it->second);
+    };
+    auto addLink = [&](TLink* link) {
+        if (!link || !selectedLinks.insert(link).second) return;
+        FSelectedLinkList.push_back(link);
+        if (QStandardItem* item = treeItem(link); item && !FTreeView->IsSelected(item))
+            FTreeView->SelectAdd(item);
+    };
+    auto addPinLinks = [&](const TElement& e) {
+        if (e.IsMarker() && e.MainNode()) addLink(e.MainNode()->OwnerLink);
+        for (PLinkNode n : e.Input())
+            if (n) addLink(n->OwnerLink);
+        for (PLinkNode n : e.Output())
+            if (n) addLink(n->OwnerLink);
+    };
+    auto addElement = [&](auto* e, auto& selectedList) {
+        addPinLinks(*e);
+        if (!e->Selected()) {
+            selectedList.push_back(e);
+            SelectElement(*e);
+        }
+    };
+
+    for (const auto& c : FComponentList)
+        if (Touches(*c, r)) addElement(c.get(), FSelectedCompList);
+    for (const auto& m : FInputList)
+        if (Touches(*m, r)) addElement(m.get(), FSelectedInputList);
+    for (const auto& m : FOutputList)
+        if (Touches(*m, r)) addElement(m.get(), FSelectedOutputList);
+    for (const auto& l : FLinkList)
+        if (!selectedLinks.count(l.get()) && Touches(*l, r)) addLink(l.get());
+    DocRepaint();
+}
+
+bool TCircuitDoc::SelectionIntersect(QPoint from, QPoint to) {
+    const TTouchRect r(from, to);
+    for (const TBaseComponent* c : FSelectedCompList)
+        if (Touches(*c, r)) return true;
+    for (const TIOMarker* m : FSelectedInputList)
+        if (Touches(*m, r)) return true;
+    for (const TIOMarker* m : FSelectedOutputList)
+        if (Touches(*m, r)) return true;
+    for (const TLink* l : FSelectedLinkList)
+        if (Touches(*l, r)) return true;
+    DocRepaint();
+    return false;
+}
