@@ -3,6 +3,7 @@
 #pragma once
 
 #include "compiler/Code.h"
+#include "compiler/ExecCode.h"
 #include "model/BaseCmp.h"
 #include "model/DocHost.h"
 #include "model/IO.h"
@@ -117,6 +118,29 @@ public:
     QStandardItem* LinksRoot() const { return FLinksRoot; }
 
     // ---- compiler, checks and run -----------------------------------------------------------
+    // Traces the nets, orders the components and links the code; no message.
+    void Build();
+    // The Run command: clears the outputs, builds, writes the input values into their cells, runs
+    // the code once, reads the output values back and colours the wires.
+    void Compile();
+    // Runs the code of the last Build or Compile `runs` more times, each run from the memory the
+    // previous one left, with the input values the markers hold now: exactly what as many Run
+    // presses on the unchanged circuit give. The wires are coloured after the last run unless
+    // `colorWires` is false (they then keep the colours they had).
+    void Rerun(int runs = 1, bool colorWires = true);
+    // The design checks over the state of the last Build on the unchanged circuit: 0 no finding,
+    // 1 errors, 2 warnings only. With findings the host's Warning dialog gets the caption
+    // ("Error" or "Warning") and one line per finding.
+    uint8_t Analize();
+    // The cells as the last run left them, and the code's execution form from the last link.
+    const TMemory& Memory() const { return FMemory; }
+    const TExecCode& ExecCode() const { return FExec; }
+    // Number of input cells of the last build.
+    int32_t InputCount() const { return FInputCount; }
+    // True when the last link left every component out because the circuit would need more
+    // memory cells than a document may hold (MaxMemoryCells).
+    bool LinkTooLarge() const { return FLinkTooLarge; }
+    static constexpr int64_t MaxMemoryCells = int64_t(1) << 27;
 
     // ---- editing ----------------------------------------------------------------------------
     // Mouse and key handlers of the drawing surface. Coordinates are client coordinates of the
@@ -299,6 +323,21 @@ private:
 
     // drawing
     uint32_t FFonColor = 0xFFFFFF; // background colour, RGB
+
+    // compiler, checks and run: the private steps of Build and Compile, and the linked code's
+    // execution form with what the link needed beyond the circuit's own cells
+    void TraceNets();
+    void SortComponents();
+    void SortComponent(TBaseComponent* component);
+    void LinkCode();
+    void ColorNets();
+    void ResetOutputs();
+    void LoadInputs();
+    void RunCode();
+    void StoreOutputs();
+    int32_t CountInputCells() const;
+    TExecCode FExec;
+    bool FLinkTooLarge = false;
 
     // document tree: a tree taken over by another document, or destroyed, makes this document
     // forget its items (they are gone or belong to the other document now)

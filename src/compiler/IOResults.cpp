@@ -1,0 +1,44 @@
+// The texts of the IO Results listing.
+#include "compiler/IOResults.h"
+
+#include "model/CrcDoc.h"
+
+TIOResultItem IOResultItem(const TIOMarker& marker) {
+    TIOResultItem item;
+    const QString sep = QStringLiteral(" - ");
+    if (marker.Bits() == 1) {
+        item.Text = marker.Name() + sep + (marker.Value() ? QLatin1Char('1') : QLatin1Char('0'));
+        return item;
+    }
+    const uint32_t v = marker.IntVal();
+    item.Text = marker.Name() + sep + QString::number(v);
+    const size_t pins = marker.IsInput() ? marker.Input().size() : marker.Output().size();
+    for (size_t i = 0; i < pins; ++i) {
+        const bool bit = i < 32 && ((v >> i) & 1u);
+        item.Children << QLatin1Char('#') + QString::number(i) + sep +
+                             (bit ? QLatin1Char('1') : QLatin1Char('0'));
+    }
+    return item;
+}
+
+TIOResults IOResultsOf(const TCircuitDoc& doc) {
+    TIOResults r;
+    for (const auto& m : doc.InputList()) r.Inputs.push_back(IOResultItem(*m));
+    for (const auto& m : doc.OutputList()) r.Outputs.push_back(IOResultItem(*m));
+    return r;
+}
+
+QStringList IOResultsLines(const TIOResults& results) {
+    QStringList lines;
+    auto add = [&lines](const std::vector<TIOResultItem>& items) {
+        for (const TIOResultItem& item : items) {
+            lines << item.Text;
+            for (const QString& child : item.Children) lines << QStringLiteral("  ") + child;
+        }
+    };
+    lines << QStringLiteral("Inputs:");
+    add(results.Inputs);
+    lines << QStringLiteral("Outputs:");
+    add(results.Outputs);
+    return lines;
+}

@@ -1,0 +1,29 @@
+// The IO Results listing as plain data: one item per marker, with one child per pin of a
+// multi-bit marker. The IO Results dialog and the command-line tool both show it.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class TCircuitDoc;
+class TIOMarker;
+
+struct TIOResultItem {
+    QString Text;         // "A - 1", "In - 5"
+    QStringList Children; // "#0 - 1", "#1 - 0", ... (multi-bit markers only)
+};
+
+struct TIOResults {
+    std::vector<TIOResultItem> Inputs;
+    std::vector<TIOResultItem> Outputs;
+};
+
+// The item of one marker: its name, " - " and its value (1-bit: "1" or "0"; multi-bit: the value
+// in unsigned decimal, with a child per pin, connected or not).
+TIOResultItem IOResultItem(const TIOMarker& marker);
+// The listing of a document's markers, inputs and outputs each in list order.
+TIOResults IOResultsOf(const TCircuitDoc& doc);
+// As text: "Inputs:", the input items, "Outputs:", the output items; children indented by two
+// blanks.
+QStringList IOResultsLines(const TIOResults& results);

@@ -1,0 +1,279 @@
+// Code linking: copies every component's library code into one code list in evaluation order and
+// moves its addresses onto the circuit's memory.
+//
+// Memory layout: the input cells first (one per 1-bit input marker, one per connected pin of a
+// multi-bit marker), then one block per linked component. A component with t traced inputs gets
+// MemoryLen - t cells and its local cell e sits at block start + e - t.
+//
+// Every source pin learns its cell (Addr) before any code is emitted, so an instruction that
+// reads a net driven by a component later in the order (a feedback loop) reads that driver's
+// cell, which holds its result of the previous run.
+//
+// Addresses that would fall outside the memory never reach the code list: an operand without a
+// cell (an input pin with no wire or an untraced net, a source without a cell, or a local cell
+// beyond the memory) reads a constant-false cell, and a result beyond the memory goes to a cell
+// that nothing reads. Those two cells are appended after the circuit's cells only when needed.
+#include "library/Lib.h"
+#include "model/CrcDoc.h"
+
+#include <unordered_map>
+
+namespace {
+
+// Where a component output pin's cell comes from: no cell, a fixed cell, or the cell of another
+// source pin (an input operand or a pass-through), known only once that pin has its own.
+struct TSource {
+    int64_t Cell = -1;
+    PLinkNode Node = nullptr;
+
+    static TSource None() { return {}; }
+    static TSource At(int64_t cell) { return {cell, nullptr}; }
+    static TSource Of(PLinkNode node) { return {-1, node}; }
+};
+
+// A component that takes part in the code, with its place in the memory and in the code list.
+struct TPlaced {
+    TBaseComponent* Comp;
+    const TLibComponent* Lib;
+    int64_t Offset;  // circuit cell of local cell e: e + Offset
+    size_t CodePos;  // its first slot in the code list
+};
+
+// The source node of the net on input pin `pin` of `comp`, or nil.
+PLinkNode InputSource(const TElement& comp, int pin) {
+    if (pin < 0 || size_t(pin) >= comp.Input().size()) return nullptr;
+    const PLinkNode n = comp.Input()[size_t(pin)];
+    return n ? n->Tail : nullptr;
+}
+
+// The local cells a component's register outputs take from its instructions, with the address
+// the last instruction naming each of them gave it.
+class TCellRecord {
+public:
+    void Want(uint32_t cell) { FCells.emplace(cell, TSource::None()); }
+    bool Empty() const { return FCells.empty(); }
+    void Note(uint32_t cell, const TSource& src) {
+        auto it = FCells.find(cell);
+        if (it != FCells.end()) it->second = src;
+    }
+    TSource Get(uint32_t cell) const {
+        auto it = FCells.find(cell);
+        return it == FCells.end() ? TSource::None() : it->second;
+    }
+
+private:
+    std::unordered_map<uint32_t, TSource> FCells;
+};
+
+class TLinker {
+public:
+    TLinker(int64_t memLen) : FMemLen(memLen) {}
+
+    int64_t Relocate(uint32_t cell, const TPlaced& p) const {
+        const int64_t r = int64_t(cell) + p.Offset;
+        return r >= 0 && r < FMemLen ? r : -1;
+    }
+
+    // Fills the Addr of every output pin of every placed component.
+    void AssignOutputCells(const std::vector<TPlaced>& placed) {
+        for (const TPlaced& p : placed) DescribeOutputs(p);
+        ResolvePending();
+    }
+
+    // The cell an operand reads.
+    uint32_t Operand(uint32_t cell, int16_t pin, const TPlaced& p) {
+        int64_t addr;
+        if (pin == -1) {
+            addr = Relocate(cell, p);
+        } else {
+            const PLinkNode src = InputSource(*p.Comp, pin);
+            addr = src ? src->Addr : -1;
+        }
+        if (addr >= 0) return uint32_t(addr);
+        FZeroUsed = true;
+        return uint32_t(FMemLen); // the constant-false cell
+    }
+
+    // The cell a result goes to.
+    uint32_t Result(uint32_t cell, const TPlaced& p) {
+        const int64_t addr = Relocate(cell, p);
+        if (addr >= 0) return uint32_t(addr);
+        FSinkUsed = true;
+        return uint32_t(FMemLen + 1); // written, never read
+    }
+
+    bool ZeroUsed() const { return FZeroUsed; }
+    bool SinkUsed() const { return FSinkUsed; }
+
+private:
+    void DescribeOutputs(const TPlaced& p) {
+        const TElement& comp = *p.Comp;
+        const TLibComponent& lib = *p.Lib;
+        const TLinkCollection& outs = comp.Output();
+        const int inputs = int(comp.Input().size());
+        std::vector<TSource> src(outs.size());
+        std::vector<bool> set(outs.size(), false);
+
+        const size_t regs = std::min(lib.RegOutputArray.size(), outs.size());
+        TCellRecord record;
+        for (size_t j = 0; j < regs; ++j) {
+            const TRegOutRec& e = lib.RegOutputArray[j];
+            if (outs[j] && e.R != -1 && e.Rb == -1) record.Want(uint32_t(e.R));
+        }
+
+        for (const TCodeRec& c : lib.Code) {
+            const int64_t r = Relocate(c.R, p);
+            if (c.Rb >= 0 && size_t(c.Rb) < outs.size() && outs[size_t(c.Rb)]) {
+                src[size_t(c.Rb)] = TSource::At(r);
+                set[size_t(c.Rb)] = true;
+            }
+            if (record.Empty()) continue;
+            auto operand = [&](uint32_t cell, int16_t pin) {
+                if (pin == -1) return TSource::At(Relocate(cell, p));
+                const PLinkNode s = InputSource(comp, pin);
+                return s ? TSource::Of(s) : TSource::None();
+            };
+            record.Note(c.I1, operand(c.I1, c.I1b));
+            record.Note(c.I2, operand(c.I2, c.I2b));
+            record.Note(c.R, TSource::At(r));
+        }
+
+        for (size_t j = 0; j < regs; ++j) {
+            const TRegOutRec& e = lib.RegOutputArray[j];
+            if (!outs[j] || e.R == -1) continue;
+            if (e.Rb == -1) {
+                src[j] = record.Get(uint32_t(e.R));
+                set[j] = true;
+            } else if (e.Rb >= 0 && e.Rb < inputs) {
+                const PLinkNode s = InputSource(comp, e.Rb);
+                src[j] = s ? TSource::Of(s) : TSource::None();
+                set[j] = true;
+            }
+        }
+
+        for (size_t j = 0; j < outs.size(); ++j) {
+            if (!set[j]) continue;
+            if (src[j].Node) {
+                // Marked as pending: Addr -2 - k names entry k of FPending.
+                outs[j]->Addr = int32_t(-2 - int64_t(FPending.size()));
+                FPending.push_back({outs[j], src[j].Node});
+            } else {
+                outs[j]->Addr = int32_t(src[j].Cell);
+            }
+        }
+    }
+
+    // Gives every pending pin the cell of the pin it follows. Chains are followed without
+    // recursion; a chain that runs into a loop of pass-throughs has no cell.
+    void ResolvePending() {
+        enum : uint8_t { open, onPath, done };
+        std::vector<uint8_t> state(FPending.size(), open);
+        std::vector<size_t> path;
+        for (size_t i = 0; i < FPending.size(); ++i) {
+            if (state[i] == done) continue;
+            path.clear();
+            int32_t value = -1;
+            size_t cur = i;
+            for (;;) {
+                if (state[cur] == done) {
+                    value = FPending[cur].Pin->Addr;
+                    break;
+                }
+                if (state[cur] == onPath) break; // a loop: no cell
+                state[cur] = onPath;
+                path.push_back(cur);
+                const int32_t a = FPending[cur].Target->Addr;
+                if (a >= -1) {
+                    value = a;
+                    break;
+                }
+                cur = size_t(-2 - int64_t(a));
+            }
+            for (size_t k : path) {
+                FPending[k].Pin->Addr = value;
+                state[k] = done;
+            }
+        }
+    }
+
+    struct TPending {
+        PLinkNode Pin;
+        PLinkNode Target;
+    };
+
+    int64_t FMemLen;
+    std::vector<TPending> FPending;
+    bool FZeroUsed = false;
+    bool FSinkUsed = false;
+};
+
+} // namespace
+
+void TCircuitDoc::LinkCode() {
+    // A node that linking does not assign has no cell.
+    for (const auto& link : FLinkList)
+        for (PLinkNode n : link->Nodes) n->Addr = -1;
+
+    // 1. Input cells.
+    int32_t counter = 0;
+    for (const auto& m : FInputList) {
+        if (m->LibID() == ecInput1) {
+            if (m->MainNode()) m->MainNode()->Addr = counter;
+            ++counter;
+        } else {
+            for (PLinkNode n : m->Input())
+                if (n) n->Addr = counter++;
+        }
+    }
+    FInputCount = counter;
+
+    // 2. Blocks in evaluation order.
+    const TLibComponentCollection& reg = Lib().RegComponents();
+    std::vector<TPlaced> placed;
+    placed.reserve(FComponentListSort.size());
+    int64_t base = FInputCount, consumed = 0, memLen = FInputCount;
+    size_t codeLen = 0;
+    for (TBaseComponent* c : FComponentListSort) {
+        if (c->LibID() < 0 || size_t(c->LibID()) >= reg.size()) continue;
+        const TLibComponent& lib = reg[size_t(c->LibID())];
+        if (lib.MemoryLen <= 0) continue; // adds no code and no cells
+        int64_t traced = 0;
+        for (PLinkNode n : c->Input())
+            if (n && n->Tail) ++traced;
+        consumed += traced;
+        memLen += lib.MemoryLen;
+        placed.push_back({c, &lib, base - consumed, codeLen});
+        base += lib.MemoryLen;
+        codeLen += lib.Code.size();
+    }
+    FLinkTooLarge = memLen > MaxMemoryCells;
+    if (FLinkTooLarge) {
+        placed.clear();
+        memLen = FInputCount;
+        codeLen = 0;
+    }
+    FMemLen = int32_t(memLen);
+
+    // 3. Cells of the component outputs, before any code.
+    TLinker linker(memLen);
+    linker.AssignOutputCells(placed);
+
+    // 4. The code.
+    FCode.assign(codeLen, TCodeRec{});
+    for (const TPlaced& p : placed) {
+        TCodeRec* slot = FCode.data() + p.CodePos;
+        for (const TCodeRec& c : p.Lib->Code) {
+            slot->I1 = linker.Operand(c.I1, c.I1b, p);
+            slot->I2 = linker.Operand(c.I2, c.I2b, p);
+            slot->Op = c.Op;
+            slot->R = linker.Result(c.R, p);
+            ++slot;
+        }
+    }
+
+    // 5. The memory keeps the values of the cells that remain; new cells start at 0.
+    const size_t extra = linker.SinkUsed() ? 2 : linker.ZeroUsed() ? 1 : 0;
+    FMemory.resize(size_t(memLen) + extra, 0);
+    if (extra > 0) FMemory[size_t(memLen)] = 0; // the constant-false cell
+    FExec.Build(FCode, FMemory.size());
+}

@@ -1,0 +1,57 @@
+// The truth table of a built circuit: one run per combination of its connected input bits, each
+// from the memory the previous row left, evaluated 64 rows per pass when the circuit has no
+// feedback.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class TCircuitDoc;
+
+class TTruthTable {
+public:
+    static constexpr int MaxInputBits = 24;
+
+    // Values of every input marker and every output marker for one row, in list order.
+    using TRowFn = std::function<void(const std::vector<uint32_t>& inputs,
+                                      const std::vector<uint32_t>& outputs)>;
+
+    // `doc` must have been built (Build or Compile) and stay unchanged while the table runs.
+    explicit TTruthTable(TCircuitDoc& doc);
+
+    // Number of connected input bits: pins of input markers that have a wire.
+    int InputBits() const { return int(FBits.size()); }
+    // "IN1 IN2 | OUT1 OUT2": the input marker names, then the output marker names.
+    QString Header() const;
+    static QString FormatRow(const std::vector<uint32_t>& inputs,
+                             const std::vector<uint32_t>& outputs);
+
+    // Runs every row in counting order (the last input marker's lowest connected bit counts
+    // fastest) and reports each. Rows are evaluated 64 at a time when `parallel` is allowed and
+    // no instruction reads a cell before the pass writes it; otherwise one run per row. Either way
+    // the rows are those of repeated Run presses, and the document ends as after the last row.
+    // Returns false without running when there are more than MaxInputBits input bits.
+    bool Run(const TRowFn& fn, bool parallel = true);
+    // Whether the last Run evaluated 64 rows per pass.
+    bool RanParallel() const { return FParallel; }
+
+private:
+    struct TBit {
+        size_t Marker; // index in the input list
+        int Pin;       // bit of the marker
+        int32_t Cell;  // its input cell
+    };
+
+    void SetRow(uint64_t row, std::vector<uint32_t>& inputs) const;
+    void ApplyInputs(const std::vector<uint32_t>& inputs) const;
+    std::vector<uint32_t> ReadOutputs() const;
+    void RunRows(const TRowFn& fn, uint64_t rows);
+    void RunParallel(const TRowFn& fn, uint64_t rows);
+
+    TCircuitDoc& FDoc;
+    std::vector<TBit> FBits; // FBits[j] takes bit j of the row number
+    bool FParallel = false;
+};

@@ -1,0 +1,139 @@
+// Net tracing and component ordering: which source every node learns, which components are
+// crossed, and the evaluation order, including feedback loops and very long chains.
+#include "CompilerFixture.h"
+
+#include <QPoint>
+
+using Trace = CompilerTest;
+
+TEST_F(Trace, NoInputMarkersLeavesEveryNodeUntraced) {
+    auto* g = Gate(Gates.Not, 0);
+    auto* o = Output("O");
+    B.Connect(Out(g), In(o));
+    B.Stub(In(g), {QPoint(200, 120)});
+    Doc->Build();
+    EXPECT_EQ(Doc->InputCount(), 0);
+    for (const auto& link : Doc->LinkList())
+        for (PLinkNode n : link->Nodes) EXPECT_EQ(n->Tail, nullptr);
+}
+
+TEST_F(Trace, MultiBitMarkerSeedsOnlyItsConnectedPinsInPinOrder) {
+    auto* in = B.AddInput(ecInput8, 100, 100, "In");
+    auto* o0 = Output("O0", 0);
+    auto* o3 = Output("O3", 3);
+    B.Connect(In(in, 3), In(o3));
+    B.Connect(In(in, 0), In(o0));
+    Doc->Build();
+    EXPECT_EQ(Doc->InputCount(), 2);
+    EXPECT_EQ(in->Input()[0]->Addr, 0);
+    EXPECT_EQ(in->Input()[3]->Addr, 1);
+    EXPECT_EQ(o0->MainNode()->Tail, in->Input()[0]);
+    EXPECT_EQ(o3->MainNode()->Tail, in->Input()[3]);
+}
+
+TEST_F(Trace, UnwiredOneBitInputCountsACellButSeedsNothing) {
+    Input("A", 0); // no wire
+    auto* b = Input("B", 1);
+    auto* o = Output("O", 1);
+    B.Connect(Out(b), In(o));
+    Doc->Build();
+    EXPECT_EQ(Doc->InputCount(), 2);
+    EXPECT_EQ(b->MainNode()->Addr, 1);
+    EXPECT_EQ(o->MainNode()->Tail, b->MainNode());
+}
+
+TEST_F(Trace, NetReachedFromTwoSourcesKeepsTheFirstWalkToArrive) {
+    // A and B joined by one wire A - n1 - n2 - n3 - B: each walk takes the nodes it reaches first.
+    auto* a = Input("A", 0);
+    auto* b = Input("B", 2);
+    const QPoint pa = B.PinPoint(Out(a)), pb = B.PinPoint(Out(b));
+    TLink* w = B.Stub(Out(a), {QPoint(pa.x() + 50, pa.y()), QPoint(pa.x() + 50, pb.y())});
+    PLinkNode bend2 = w->Nodes.back();
+    // Close the loop onto B's pin.
+    TLink* w2 = B.Stub(Out(b), {QPoint(pb.x() + 20, pb.y())});
+    TCircuitBuilder::Join(w2->Nodes.back(), bend2);
+    Doc->Build();
+    EXPECT_EQ(w->Nodes[1]->Tail, a->MainNode());
+    EXPECT_EQ(w2->Nodes.back()->Tail, b->MainNode());
+    EXPECT_EQ(a->MainNode()->Tail, a->MainNode());
+    EXPECT_EQ(b->MainNode()->Tail, b->MainNode());
+    // Both walks are two steps from the far bend; A is ahead in the queue, so it gets there first.
+    EXPECT_EQ(bend2->Tail, a->MainNode());
+}
+
+TEST_F(Trace, ComponentOutputReachedThroughItsWireBecomesASourceAgain) {
+    auto* a = Input("A", 0);
+    auto* b = Input("B", 1);
+    auto* g = Gate(Gates.Not, 0, 0, "G");
+    B.Connect(Out(a), In(g));
+    B.Connect(Out(b), Out(g)); // wrong, but tracing must cope
+    Doc->Build();
+    EXPECT_EQ(g->Output()[0]->Tail, g->Output()[0]);
+    EXPECT_EQ(b->MainNode()->Tail, b->MainNode());
+}
+
+TEST_F(Trace, ComponentWithoutInputsIsNeverCrossed) {
+    const int32_t src = AddClass("Source", 0, 1, 1, {TCodeRec{0, 0, opNot, 0, -1, -1, 0}}, {{0, -1}});
+    auto* a = Input("A");
+    auto* s = Gate(src, 0, 2, "S");
+    auto* o = Output("O", 2);
+    auto* o2 = Output("O2", 0);
+    B.Connect(Out(a), In(o2));
+    B.Connect(Out(s), In(o));
+    Doc->Build();
+    EXPECT_EQ(o->MainNode()->Tail, nullptr);
+    EXPECT_EQ(s->Output()[0]->Tail, nullptr);
+}
+
+TEST_F(Trace, ChainPlacedInReverseIsSortedDriverFirst) {
+    auto* a = Input("A");
+    auto* second = Gate(Gates.Not, 1, 0, "Second");
+    auto* first = Gate(Gates.Not, 0, 0, "First");
+    B.Connect(Out(a), In(first));
+    B.Connect(Out(first), In(second));
+    Doc->Build();
+    const std::vector<TBaseComponent*> expect{first, second};
+    EXPECT_EQ(Doc->ComponentListSort(), expect);
+}
+
+TEST_F(Trace, CrossCoupledPairIsSortedWithTheFirstPlacedLast) {
+    // P = Or(A, Q), Q = Or(B, P): each drives the other; both are reached from the inputs.
+    auto* a = Input("A", 0);
+    auto* b = Input("B", 2);
+    auto* p = Gate(Gates.Or, 0, 0, "P");
+    auto* q = Gate(Gates.Or, 1, 2, "Q");
+    B.Connect(Out(a), In(p, 0));
+    B.Connect(Out(b), In(q, 0));
+    B.Connect(Out(p), In(q, 1));
+    B.Connect(Out(q), In(p, 1));
+    Doc->Build();
+    const std::vector<TBaseComponent*> expect{q, p};
+    EXPECT_EQ(Doc->ComponentListSort(), expect);
+}
+
+TEST_F(Trace, IndependentComponentsKeepPlacementOrder) {
+    std::vector<TBaseComponent*> gates;
+    for (int i = 0; i < 4; ++i) {
+        gates.push_back(Gate(Gates.Not, 0, i, QStringLiteral("G%1").arg(i)));
+        B.Connect(Out(Input(QStringLiteral("A%1").arg(i), i)), In(gates.back()));
+    }
+    Doc->Build();
+    EXPECT_EQ(Doc->ComponentListSort(), gates);
+}
+
+TEST_F(Trace, LongChainPlacedInReverseSortsWithoutExhaustingTheStack) {
+    // The first component placed is the end of the chain, so ordering must walk the whole chain
+    // back to its head before it can place anything: as deep as the chain is long.
+    constexpr int n = 200000;
+    auto* a = Input("A");
+    std::vector<TBaseComponent*> chain(n);
+    for (int i = n - 1; i >= 0; --i)
+        chain[i] = B.AddComponent(Gates.Not, 300 + 60 * (i % 100), 100 + 60 * (i / 100),
+                                  QStringLiteral("N%1").arg(i));
+    B.Connect(Out(a), In(chain[0]), QStringLiteral("L_in"));
+    for (int i = 1; i < n; ++i)
+        B.Connect(Out(chain[i - 1]), In(chain[i]), QStringLiteral("L%1").arg(i));
+    Doc->Build();
+    ASSERT_EQ(Doc->ComponentListSort().size(), size_t(n));
+    EXPECT_EQ(Doc->ComponentListSort(), chain);
+}
