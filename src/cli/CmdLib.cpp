@@ -12,7 +12,8 @@ int RunLib(TCliArgs& args) {
         throw TCliError{exUsage, QStringLiteral("lib takes no arguments")};
     TLibrary lib;
     LoadLibrary(lib, folder);
-    for (const QString& warning : lib.WarningList()) PrintOut(warning);
+    for (const QString& warning : lib.WarningList())
+        PrintOut(warning);
     const TTabList& tabs = lib.Tabs();
     const TPaletteList& palettes = lib.Palettes();
     const QString hidden = QStringLiteral(" (hidden)");

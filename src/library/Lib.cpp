@@ -96,7 +96,8 @@ bool TLibrary::LoadComponent(size_t tab, const TIndexComponent& comp) {
     const QString fileName = comp.ClassName + QStringLiteral(".ga");
     const QString path = FLibPath + comp.TabName + QLatin1Char('/') + fileName;
     if (!IsPlainName(comp.TabName) || !IsPlainName(comp.ClassName) || !QFileInfo(path).isFile()) {
-        FWarningList << QStringLiteral("Warning: File \"") + fileName + QStringLiteral("\" not exists!");
+        FWarningList << QStringLiteral("Warning: File \"") + fileName +
+                            QStringLiteral("\" not exists!");
         return true; // the item is dropped: the next index write leaves it out
     }
     TLibComponent rec;
@@ -128,17 +129,17 @@ int32_t TLibrary::AddComponent(TLibComponent rec) {
     const QString key = rec.CompKey;
     FRegComponents.push_back(std::move(rec));
     const auto pos = static_cast<int32_t>(FRegComponents.size() - 1);
-    const auto at = std::upper_bound(
-        FSortKeyList.begin(), FSortKeyList.end(), key,
-        [](const QString& k, const TKeyEntry& e) { return KeyLess(k, e.Key); });
+    const auto at =
+        std::upper_bound(FSortKeyList.begin(), FSortKeyList.end(), key,
+                         [](const QString& k, const TKeyEntry& e) { return KeyLess(k, e.Key); });
     FSortKeyList.insert(at, TKeyEntry{key, pos});
     return pos;
 }
 
 int32_t TLibrary::FindKey(const QString& key) const {
-    const auto it = std::lower_bound(
-        FSortKeyList.begin(), FSortKeyList.end(), key,
-        [](const TKeyEntry& e, const QString& k) { return KeyLess(e.Key, k); });
+    const auto it =
+        std::lower_bound(FSortKeyList.begin(), FSortKeyList.end(), key,
+                         [](const TKeyEntry& e, const QString& k) { return KeyLess(e.Key, k); });
     if (it == FSortKeyList.end() || QString::compare(it->Key, key, Qt::CaseInsensitive) != 0)
         return -1;
     return it->LibID;
@@ -193,7 +194,8 @@ void TLibrary::Load() {
     const QDir dir(FLibPath);
     const QStringList names =
         dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    for (const QString& name : names) folders.insert(name.toCaseFolded());
+    for (const QString& name : names)
+        folders.insert(name.toCaseFolded());
     for (const TTabs& tab : FTabs) {
         int32_t state = tab.Id != 0 ? tsShown : tsHidden;
         if (!folders.contains(tab.Name.toCaseFolded())) state = tsNoFolder;
@@ -231,8 +233,14 @@ int TLibrary::GetShowHideValue(int tabIndex, int compIndex) const {
     return list[size_t(compIndex)].Rec.Show;
 }
 
-void TLibrary::AddTab() { FTabs.emplace_back(); }
+void TLibrary::AddTab() {
+    FTabs.emplace_back();
+}
 
-void TLibrary::AddPalette() { FPalettes.emplace_back(); }
+void TLibrary::AddPalette() {
+    FPalettes.emplace_back();
+}
 
-void TLibrary::AddReg() { FRegComponents.emplace_back(); }
+void TLibrary::AddReg() {
+    FRegComponents.emplace_back();
+}

@@ -19,8 +19,8 @@ using TTabList = std::vector<TTabs>;
 
 // One palette item.
 struct TCompRec {
-    int32_t LibId = -1;     // registry position of the item's component
-    int32_t Show = 0;       // 1 shown on the palette, 0 hidden
+    int32_t LibId = -1;      // registry position of the item's component
+    int32_t Show = 0;        // 1 shown on the palette, 0 hidden
     bool FileExists = false; // the component file was loaded
 };
 
@@ -51,8 +51,9 @@ struct TKeyEntry {
 
 class TLibrary {
 public:
-    // The message of a library that cannot be loaded.
-    static const QString DamagedMessage; // "The Lib file cannot be opened, the file probably damaged."
+    // The message of a library that cannot be loaded:
+    // "The Lib file cannot be opened, the file probably damaged."
+    static const QString DamagedMessage;
 
     TLibrary();
     explicit TLibrary(uint32_t seed); // a fixed seed for reproducible keys in tests

@@ -11,7 +11,9 @@ QString ElementText(QXmlStreamReader& xml) {
     return xml.readElementText(QXmlStreamReader::SkipChildElements);
 }
 
-int32_t ShowValue(const QString& text) { return text == QLatin1String("True") ? 1 : 0; }
+int32_t ShowValue(const QString& text) {
+    return text == QLatin1String("True") ? 1 : 0;
+}
 
 void ReadComponent(QXmlStreamReader& xml, const QString& tabName, TIndexTab& tab) {
     TIndexComponent comp;
@@ -46,7 +48,8 @@ void ReadTab(QXmlStreamReader& xml, TIndexTab& tab) {
 
 bool Fail(const QXmlStreamReader& xml, QString* error) {
     if (error) {
-        const QString why = xml.hasError() ? xml.errorString() : QStringLiteral("no document element");
+        const QString why =
+            xml.hasError() ? xml.errorString() : QStringLiteral("no document element");
         *error = QStringLiteral("line %1, column %2: %3")
                      .arg(xml.lineNumber())
                      .arg(xml.columnNumber())
@@ -57,7 +60,8 @@ bool Fail(const QXmlStreamReader& xml, QString* error) {
 
 bool Parse(QXmlStreamReader& xml, std::vector<TIndexTab>& tabs, QString* error) {
     tabs.clear();
-    while (!xml.atEnd() && !xml.isStartElement()) xml.readNext();
+    while (!xml.atEnd() && !xml.isStartElement())
+        xml.readNext();
     if (!xml.isStartElement() || xml.hasError()) return Fail(xml, error);
     while (xml.readNextStartElement()) {
         if (xml.name() == u"Tab")
@@ -66,7 +70,8 @@ bool Parse(QXmlStreamReader& xml, std::vector<TIndexTab>& tabs, QString* error) 
             xml.skipCurrentElement();
     }
     // The rest must be well-formed too (nothing but comments and blanks after the document).
-    while (!xml.atEnd()) xml.readNext();
+    while (!xml.atEnd())
+        xml.readNext();
     if (xml.hasError()) {
         tabs.clear();
         return Fail(xml, error);

@@ -16,7 +16,8 @@ TEST(CliLib, ListsWarningsThenTabsAndItems) {
     ASSERT_TRUE(dir.AddComponentFile("Gates", "Odd", TestKey("not the index key")));
     ASSERT_TRUE(dir.AddComponentFile("Spare", "Not", TestKey("Not")));
     std::vector<TIndexTab> tabs = {
-        {"Gates", 1,
+        {"Gates",
+         1,
          {{"TAnd", 1, TestKey("And"), {}},
           {"TGone", 1, TestKey("Gone"), {}},
           {"TOr", 0, TestKey("Or"), {}},
@@ -44,8 +45,8 @@ TEST(CliLib, DamagedLibraryExitsWith65AndTheMessage) {
     TTestLibrary malformed;
     ASSERT_TRUE(malformed.WriteIndex("<Wirebook><Tab>"));
     TTestLibrary truncated;
-    ASSERT_TRUE(truncated.WriteIndex(
-        LibIndexBytes({{"Gates", 1, {{"TAnd", 1, TestKey("And"), {}}}}})));
+    ASSERT_TRUE(
+        truncated.WriteIndex(LibIndexBytes({{"Gates", 1, {{"TAnd", 1, TestKey("And"), {}}}}})));
     ASSERT_TRUE(truncated.WriteFile("Gates/TAnd.ga", QByteArray("\x10\x00\x00\x00BM", 6)));
     TTestLibrary noIndex;
     for (const QString& path : {malformed.Path(), truncated.Path(), noIndex.Path()}) {

@@ -12,7 +12,8 @@ std::string Dump(const std::vector<TIndexTab>& tabs) {
     for (const TIndexTab& tab : tabs) {
         out += QStringLiteral("[%1:%2]").arg(tab.Name).arg(tab.Id);
         for (const TIndexComponent& c : tab.Components)
-            out += QStringLiteral("(%1,%2,%3,%4)").arg(c.ClassName).arg(c.Show).arg(c.Key, c.TabName);
+            out +=
+                QStringLiteral("(%1,%2,%3,%4)").arg(c.ClassName).arg(c.Show).arg(c.Key, c.TabName);
     }
     return out.toStdString();
 }
@@ -40,8 +41,10 @@ const TReadCase kReadCases[] = {
      "<L><Tab><Name>A</Name><Component><ClassName>TX</ClassName><Key>k</Key></Component></Tab></L>",
      "[A:0](TX,0,k,A)"},
     {"any document element; only its Tab children make tabs",
-     "<?xml version=\"1.0\"?>\n<!-- c --><Root>\n  <!-- note -->\n  <Other><Tab><Name>Inner</Name></Tab></Other>\n"
-     "  <?pi data?>\n  <Tab>\n    <Name>A</Name>\n    <Show>True</Show>\n  </Tab>\n</Root>\n<!-- end -->",
+     "<?xml version=\"1.0\"?>\n<!-- c --><Root>\n  <!-- note -->\n  "
+     "<Other><Tab><Name>Inner</Name></Tab></Other>\n"
+     "  <?pi data?>\n  <Tab>\n    <Name>A</Name>\n    <Show>True</Show>\n  </Tab>\n</Root>\n<!-- "
+     "end -->",
      "[A:1]"},
     {"element names are compared exactly",
      "<R><tab><Name>x</Name></tab><Tab><name>x</name><Name>y</Name><show>True</show>"
@@ -56,8 +59,8 @@ const TReadCase kReadCases[] = {
      "[B:0](T1,0,,A)(T2,0,,B)"},
     {"text of child elements is not part of an element's text",
      "<R><Tab><Name>ab<b>zz<c>yy</c></b>cd</Name></Tab></R>", "[abcd:0]"},
-    {"entities and character references",
-     "<R><Tab><Name>a&amp;b&#65;&lt;</Name></Tab></R>", "[a&bA<:0]"},
+    {"entities and character references", "<R><Tab><Name>a&amp;b&#65;&lt;</Name></Tab></R>",
+     "[a&bA<:0]"},
     {"CDATA holding markup", "<R><Tab><Name><![CDATA[<x>&amp;]]></Name></Tab></R>", "[<x>&amp;:0]"},
     {"an empty document element", "<Wirebook/>", ""},
     {"unknown children of a Component are skipped",
@@ -104,12 +107,16 @@ TEST(LibIndexRead, RefusesInputThatIsNotWellFormed) {
 TEST(LibIndexRead, DeepNestingNeitherCrashesNorRecurses) {
     const int depth = 60000;
     QByteArray deepName = "<R><Tab><Name>a";
-    for (int i = 0; i < depth; ++i) deepName += "<b>";
-    for (int i = 0; i < depth; ++i) deepName += "</b>";
+    for (int i = 0; i < depth; ++i)
+        deepName += "<b>";
+    for (int i = 0; i < depth; ++i)
+        deepName += "</b>";
     deepName += "z</Name></Tab>";
     QByteArray deepOther = deepName;
-    for (int i = 0; i < depth; ++i) deepOther += "<Tab>";
-    for (int i = 0; i < depth; ++i) deepOther += "</Tab>";
+    for (int i = 0; i < depth; ++i)
+        deepOther += "<Tab>";
+    for (int i = 0; i < depth; ++i)
+        deepOther += "</Tab>";
     deepOther += "</R>";
     std::vector<TIndexTab> tabs;
     ASSERT_TRUE(ReadLibIndex(deepOther, tabs));
@@ -124,10 +131,11 @@ TEST(LibIndexRead, EntityExpansionIsBounded) {
     // A "billion laughs" document must be refused rather than expanded.
     QByteArray xml = "<?xml version=\"1.0\"?><!DOCTYPE R [<!ENTITY a0 \"xxxxxxxxxx\">";
     for (int i = 1; i < 10; ++i)
-        xml += QStringLiteral("<!ENTITY a%1 \"&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;\">")
-                   .arg(i)
-                   .arg(i - 1)
-                   .toUtf8();
+        xml +=
+            QStringLiteral("<!ENTITY a%1 \"&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;\">")
+                .arg(i)
+                .arg(i - 1)
+                .toUtf8();
     xml += "]><R><Tab><Name>&a9;</Name></Tab></R>";
     std::vector<TIndexTab> tabs;
     EXPECT_FALSE(ReadLibIndex(xml, tabs));
@@ -141,29 +149,28 @@ TEST(LibIndexWrite, WritesTheExactLines) {
                           {QStringLiteral("TOr"), 0, QStringLiteral("K2"), {}}};
     tabs[1].Name = QStringLiteral("Empty");
     tabs[1].Id = 0;
-    const QByteArray expected =
-        "\xEF\xBB\xBF"
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-        "  <Wirebook>\r\n"
-        "    <Tab>\r\n"
-        "      <Name><![CDATA[Gates]]></Name>\r\n"
-        "      <Show>True</Show>\r\n"
-        "      <Component>\r\n"
-        "        <ClassName><![CDATA[TAnd]]></ClassName>\r\n"
-        "        <Show>True</Show>\r\n"
-        "        <Key><![CDATA[K1]]></Key>\r\n"
-        "      </Component>\r\n"
-        "      <Component>\r\n"
-        "        <ClassName><![CDATA[TOr]]></ClassName>\r\n"
-        "        <Show>False</Show>\r\n"
-        "        <Key><![CDATA[K2]]></Key>\r\n"
-        "      </Component>\r\n"
-        "    </Tab>\r\n"
-        "    <Tab>\r\n"
-        "      <Name><![CDATA[Empty]]></Name>\r\n"
-        "      <Show>False</Show>\r\n"
-        "    </Tab>\r\n"
-        "  </Wirebook>\r\n";
+    const QByteArray expected = "\xEF\xBB\xBF"
+                                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                                "  <Wirebook>\r\n"
+                                "    <Tab>\r\n"
+                                "      <Name><![CDATA[Gates]]></Name>\r\n"
+                                "      <Show>True</Show>\r\n"
+                                "      <Component>\r\n"
+                                "        <ClassName><![CDATA[TAnd]]></ClassName>\r\n"
+                                "        <Show>True</Show>\r\n"
+                                "        <Key><![CDATA[K1]]></Key>\r\n"
+                                "      </Component>\r\n"
+                                "      <Component>\r\n"
+                                "        <ClassName><![CDATA[TOr]]></ClassName>\r\n"
+                                "        <Show>False</Show>\r\n"
+                                "        <Key><![CDATA[K2]]></Key>\r\n"
+                                "      </Component>\r\n"
+                                "    </Tab>\r\n"
+                                "    <Tab>\r\n"
+                                "      <Name><![CDATA[Empty]]></Name>\r\n"
+                                "      <Show>False</Show>\r\n"
+                                "    </Tab>\r\n"
+                                "  </Wirebook>\r\n";
     EXPECT_EQ(LibIndexBytes(tabs), expected);
     EXPECT_EQ(LibIndexBytes({}), QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
                                             "\r\n  <Wirebook>\r\n  </Wirebook>\r\n"));

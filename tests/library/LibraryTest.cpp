@@ -60,8 +60,9 @@ protected:
         AddFile("Gates", "And", TestKey("And"));
         AddFile("Gates", "Or", TestKey("Or"));
         AddFile("Extra", "Not", TestKey("Not"));
-        WriteIndex({Tab("Gates", 1, {Item("TAnd", 1, TestKey("And")), Item("TOr", 0, TestKey("Or"))}),
-                    Tab("Extra", 0, {Item("TNot", 1, TestKey("Not"))})});
+        WriteIndex(
+            {Tab("Gates", 1, {Item("TAnd", 1, TestKey("And")), Item("TOr", 0, TestKey("Or"))}),
+             Tab("Extra", 0, {Item("TNot", 1, TestKey("Not"))})});
     }
 };
 
@@ -75,10 +76,15 @@ TEST_F(LibraryTest, LoadsEveryComponentTheIndexNames) {
     EXPECT_EQ(Lib.OperationID(), -1);
     EXPECT_EQ(Lib.ButtonSize(), 32);
     EXPECT_EQ(Dump(Lib), "Tab Gates 1\n"
-                         "  TAnd show=1 file=1 key=" + TestKey("And").toStdString() + "\n"
-                         "  TOr show=0 file=1 key=" + TestKey("Or").toStdString() + "\n"
-                         "Tab Extra 0\n"
-                         "  TNot show=1 file=1 key=" + TestKey("Not").toStdString() + "\n");
+                         "  TAnd show=1 file=1 key=" +
+                             TestKey("And").toStdString() +
+                             "\n"
+                             "  TOr show=0 file=1 key=" +
+                             TestKey("Or").toStdString() +
+                             "\n"
+                             "Tab Extra 0\n"
+                             "  TNot show=1 file=1 key=" +
+                             TestKey("Not").toStdString() + "\n");
     ASSERT_EQ(Lib.RegComponents().size(), 3u);
     const char* names[] = {"And", "Or", "Not"};
     for (int32_t i = 0; i < 3; ++i) {
@@ -253,7 +259,8 @@ TEST(LibraryKeys, GeneratedKeysAreSixtyFourDigitsAndLetters) {
     const QString b = lib.GenerateKey();
     for (const QString& key : {a, b}) {
         ASSERT_EQ(key.size(), 64);
-        for (QChar c : key) EXPECT_TRUE(c.isDigit() || (c.unicode() < 128 && c.isLetter())) << int(c.unicode());
+        for (QChar c : key)
+            EXPECT_TRUE(c.isDigit() || (c.unicode() < 128 && c.isLetter())) << int(c.unicode());
     }
     EXPECT_NE(a, b);
 }
@@ -281,8 +288,8 @@ TEST(LibraryKeys, GenerateKeySkipsARegisteredKey) {
 }
 
 TEST_F(LibraryTest, WorkingCopyLoadUploadDeleteAndShowHide) {
-    MakeGoodLibrary();                                    // Gates shown, Extra hidden
-    ASSERT_TRUE(QDir().mkpath(Dir.Path() + "SPARE"));     // folder differs in letter case
+    MakeGoodLibrary();                                // Gates shown, Extra hidden
+    ASSERT_TRUE(QDir().mkpath(Dir.Path() + "SPARE")); // folder differs in letter case
     ASSERT_TRUE(Lib.Init(Dir.Path()));
     Lib.AddTab();
     Lib.Tabs().back() = {QStringLiteral("Spare"), 1};
@@ -319,11 +326,17 @@ TEST_F(LibraryTest, WorkingCopyLoadUploadDeleteAndShowHide) {
     // Extra first (shown now), Gates hidden with its items' visibility swapped; Spare deleted;
     // the folderless tab is committed as shown.
     EXPECT_EQ(Dump(Lib), "Tab Extra 1\n"
-                         "  TNot show=1 file=1 key=" + TestKey("Not").toStdString() + "\n"
-                         "Tab Gates 0\n"
-                         "  TAnd show=0 file=1 key=" + TestKey("And").toStdString() + "\n"
-                         "  TOr show=1 file=1 key=" + TestKey("Or").toStdString() + "\n"
-                         "Tab Lost 1\n");
+                         "  TNot show=1 file=1 key=" +
+                             TestKey("Not").toStdString() +
+                             "\n"
+                             "Tab Gates 0\n"
+                             "  TAnd show=0 file=1 key=" +
+                             TestKey("And").toStdString() +
+                             "\n"
+                             "  TOr show=1 file=1 key=" +
+                             TestKey("Or").toStdString() +
+                             "\n"
+                             "Tab Lost 1\n");
 
     // After a commit the working copy is still separate from the live palette.
     Lib.ShowHideComponent(1, 0, 1);
@@ -485,7 +498,8 @@ TEST_F(LibraryTest, AFolderNamedLikeAComponentFileIsMissing) {
     ASSERT_TRUE(QDir().mkpath(Dir.Path() + "Gates/TAnd.ga"));
     WriteIndex({Tab("Gates", 1, {Item("TAnd", 1, TestKey("And"))})});
     ASSERT_TRUE(Lib.Init(Dir.Path()));
-    EXPECT_EQ(Lib.WarningList(), QStringList(QStringLiteral("Warning: File \"TAnd.ga\" not exists!")));
+    EXPECT_EQ(Lib.WarningList(),
+              QStringList(QStringLiteral("Warning: File \"TAnd.ga\" not exists!")));
 }
 
 } // namespace
