@@ -1,6 +1,6 @@
 # Puts the default library and the empty work folders beside the executables.
 # An existing Lib/Lib.xml means a library is already there: it is left exactly as it is.
-if(NOT EXISTS "${DST}/Lib/Lib.xml")
+if(EXISTS "${SRC}/Lib/Lib.xml" AND NOT EXISTS "${DST}/Lib/Lib.xml")
   file(COPY "${SRC}/Lib" DESTINATION "${DST}")
 endif()
 file(MAKE_DIRECTORY "${DST}/Temp" "${DST}/Projects")
