@@ -1,0 +1,155 @@
+// Editing through the real document view: the same pointer and key events as the headless editing
+// tests, sent to the view's drawing surface in the running main window.
+#include "ShellFixture.h"
+
+#include "library/Lib.h"
+#include "model/Connection.h"
+#include "shell/DocView.h"
+#include "support/Invariants.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+class EditView : public ShellTest {
+protected:
+    TDocView* View = nullptr;
+    QWidget* Surface = nullptr;
+
+    void SetUp() override {
+        MakeLibrary();
+        StartForm();
+        View = Form->ViewOf(&Doc());
+        ASSERT_NE(View, nullptr);
+        Surface = View->viewport();
+    }
+
+    // What a palette button does: its element code becomes current, link drawing ends.
+    void Choose(int32_t code) {
+        Form->Lib().SetOperationID(code);
+        Doc().ResetLinkMode();
+    }
+    void Check() {
+        const QStringList broken = CheckInvariants(Doc());
+        EXPECT_TRUE(broken.isEmpty()) << broken.join(QLatin1Char('\n')).toStdString();
+    }
+    // Events at content position p (the view's scroll offsets are taken off).
+    QPoint ToSurface(QPoint p) { return p - QPoint(Doc().ScrollX(), Doc().ScrollY()); }
+    void Send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
+              Qt::KeyboardModifiers mods = {}) {
+        QMouseEvent e(type, QPointF(at), Surface->mapToGlobal(QPointF(at)), button, held, mods);
+        QApplication::sendEvent(Surface, &e);
+    }
+    void MoveTo(QPoint p, Qt::MouseButtons held = Qt::NoButton) {
+        Send(QEvent::MouseMove, ToSurface(p), Qt::NoButton, held);
+        Check();
+    }
+    void ClickAt(QPoint p) {
+        MoveTo(p);
+        const QPoint s = ToSurface(p);
+        Send(QEvent::MouseButtonPress, s, Qt::LeftButton, Qt::LeftButton);
+        Send(QEvent::MouseButtonRelease, s, Qt::LeftButton, Qt::NoButton);
+        Check();
+    }
+    void DragAlong(QPoint from, std::initializer_list<QPoint> path) {
+        MoveTo(from);
+        Send(QEvent::MouseButtonPress, ToSurface(from), Qt::LeftButton, Qt::LeftButton);
+        QPoint last = from;
+        for (QPoint p : path) MoveTo(last = p, Qt::LeftButton);
+        Send(QEvent::MouseButtonRelease, ToSurface(last), Qt::LeftButton, Qt::NoButton);
+        Check();
+    }
+    // A pointer position in the pin's zone that snaps onto its connection point.
+    QPoint Aim(const TElement& e, bool output) {
+        const QPoint p = ConnectionPoint(e, output, 0, Form->Lib(), Doc().CellSize());
+        const bool zoneRight = e.IsMarker() ? !IsInputMarkerCode(e.LibID()) : !output;
+        return p + QPoint(zoneRight ? 3 : -3, 0);
+    }
+};
+
+TEST_F(EditView, PlacesWiresRunsDragsAndDeletesWithTheMouse) {
+    Choose(ecInput1);
+    ClickAt({100, 100});
+    Choose(GateId(QStringLiteral("Not")));
+    ClickAt({200, 90}); // input (190, 100), output (240, 100)
+    Choose(ecOutput1);
+    ClickAt({400, 100});
+    ASSERT_EQ(Doc().InputList().size(), 1u);
+    ASSERT_EQ(Doc().ComponentList().size(), 1u);
+    ASSERT_EQ(Doc().OutputList().size(), 1u);
+    TIOMarker& in = *Doc().InputList()[0];
+    TBaseComponent& gate = *Doc().ComponentList()[0];
+    TIOMarker& out = *Doc().OutputList()[0];
+    EXPECT_EQ(Form->Lib().OperationID(), ecSelect);
+
+    for (auto [from, to] : {std::pair{Aim(in, true), Aim(gate, false)},
+                            std::pair{Aim(gate, true), Aim(out, false)}}) {
+        Choose(ecLink);
+        ClickAt(from);
+        ClickAt(to);
+        EXPECT_EQ(Form->Lib().OperationID(), ecSelect);
+    }
+    ASSERT_EQ(Doc().LinkList().size(), 2u);
+    EXPECT_NE(in.MainNode(), nullptr);
+    EXPECT_NE(gate.Input()[0], nullptr);
+    EXPECT_NE(gate.Output()[0], nullptr);
+    EXPECT_NE(out.MainNode(), nullptr);
+
+    for (bool value : {false, true}) {
+        in.SetValue(value);
+        Doc().Compile();
+        EXPECT_EQ(out.Value(), !value);
+    }
+
+    // Both wires are straight: the gate slides along them, the wires stay on its pins.
+    ClickAt({210, 95});
+    ASSERT_TRUE(gate.Selected());
+    DragAlong({210, 95}, {{230, 95}, {250, 135}});
+    EXPECT_EQ(QPoint(gate.X(), gate.Y()), QPoint(240, 90));
+    EXPECT_EQ(Doc().LinkList()[0]->Nodes.back()->X, 230);
+
+    QTest::keyClick(View, Qt::Key_Delete);
+    Check();
+    EXPECT_TRUE(Doc().ComponentList().empty());
+    EXPECT_TRUE(Doc().LinkList().empty());
+    EXPECT_EQ(in.MainNode(), nullptr);
+}
+
+TEST_F(EditView, ADoubleClickEndsAWireAndTheArrowKeysMoveTheScrollBars) {
+    Choose(ecLink);
+    ClickAt({300, 300});
+    const QPoint at = ToSurface({300, 300});
+    Send(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+    Send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    Check();
+    EXPECT_TRUE(Doc().LinkList().empty());
+    EXPECT_EQ(Doc().LinkMode(), lmCreate);
+    EXPECT_EQ(Form->Lib().OperationID(), ecSelect);
+
+    QTest::keyClick(View, Qt::Key_Right);
+    QTest::keyClick(View, Qt::Key_Down);
+    EXPECT_EQ(Doc().ScrollX(), 50);
+    EXPECT_EQ(Doc().ScrollY(), 50);
+    EXPECT_EQ(View->horizontalScrollBar()->value(), 50);
+    EXPECT_EQ(View->verticalScrollBar()->value(), 50);
+}
+
+TEST_F(EditView, ARectangleDraggedPastTheRightEdgeScrollsTheView) {
+    const int width = Surface->width();
+    ASSERT_GT(width, 100);
+    MoveTo({width - 50, 100});
+    Send(QEvent::MouseButtonPress, ToSurface({width - 50, 100}), Qt::LeftButton, Qt::LeftButton);
+    for (int k = 0; k < 3; ++k) {
+        Send(QEvent::MouseMove, QPoint(width + 5, 100), Qt::NoButton, Qt::LeftButton);
+        Check();
+    }
+    EXPECT_EQ(Doc().ScrollX(), 150);
+    EXPECT_EQ(View->horizontalScrollBar()->value(), 150);
+    EXPECT_TRUE(Doc().Moving());
+    Send(QEvent::MouseButtonRelease, QPoint(width + 5, 100), Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(Doc().Moving());
+}
+
+} // namespace
