@@ -1,0 +1,51 @@
+#include "cli/CliCircuit.h"
+
+#include <QRegularExpression>
+
+TMsgResult TCliHost::MessageBox(const QString& text, TMsgIcon, int buttons) {
+    Messages << text;
+    return (buttons & mbCancel) ? TMsgResult::Cancel : TMsgResult::Ok;
+}
+
+void TCliHost::ShowWarning(const QString& caption, const QStringList& lines) {
+    WarningCaption = caption;
+    WarningLines = lines;
+}
+
+TCliCircuit::TCliCircuit(const QString& libFolder, const QString& path) {
+    LoadLibrary(FHost.Lib, libFolder);
+    FDoc = std::make_unique<TCircuitDoc>(FHost);
+    if (!FDoc->LoadFromFile(path)) {
+        const QString msg = FHost.Messages.isEmpty() ? TCircuitDoc::DamagedFileMessage
+                                                     : FHost.Messages.last();
+        throw TCliError{exNoInput, msg};
+    }
+}
+
+void TCliCircuit::Build() {
+    FDoc->Build();
+    if (FDoc->LinkTooLarge())
+        throw TCliError{exNoInput, QStringLiteral("The circuit needs more than %1 memory cells.")
+                                       .arg(TCircuitDoc::MaxMemoryCells)};
+}
+
+bool ParseInputValue(const QString& text, int bits, uint32_t* value) {
+    if (bits == 1) {
+        if (text == QLatin1String("1") || text == QLatin1String("True")) *value = 1;
+        else if (text == QLatin1String("0") || text == QLatin1String("False")) *value = 0;
+        else return false;
+        return true;
+    }
+    static const QRegularExpression hex(QStringLiteral("^0[xX]([0-9a-fA-F]{1,8})$"));
+    static const QRegularExpression dec(QStringLiteral("^-?[0-9]{1,10}$"));
+    if (const auto m = hex.match(text); m.hasMatch()) {
+        *value = m.captured(1).toUInt(nullptr, 16);
+        return true;
+    }
+    if (!dec.match(text).hasMatch()) return false;
+    bool ok = false;
+    const qlonglong v = text.toLongLong(&ok, 10);
+    if (!ok || v < -2147483648LL || v > 4294967295LL) return false;
+    *value = uint32_t(int64_t(v) & 0xFFFFFFFFLL);
+    return true;
+}

@@ -1,0 +1,53 @@
+// What the run, check and table commands share: a document host without windows, opening the
+// library and a circuit file, and reading input values from the command line.
+#pragma once
+
+#include "cli/Cli.h"
+#include "library/Lib.h"
+#include "model/CrcDoc.h"
+#include "model/DocHost.h"
+
+#include <memory>
+
+// Records what a document would show in dialogs; the views and the inspector are absent.
+class TCliHost : public TDocHost {
+public:
+    TLibrary Lib;
+    QStringList Messages; // texts of message boxes, in order
+    QString WarningCaption;
+    QStringList WarningLines;
+
+    TLibrary& Library() override { return Lib; }
+    bool HighlightingLink() const override { return false; }
+    bool IOLabel() const override { return false; }
+    bool CompLabel() const override { return false; }
+    void SetStatusText(int, const QString&) override {}
+    void RepaintDocument(TCircuitDoc*) override {}
+    void RefreshInspector(TCircuitDoc*) override {}
+    void ResetOperation() override {}
+    void CloseActiveDocument() override {}
+    TMsgResult MessageBox(const QString& text, TMsgIcon, int buttons) override;
+    void ShowWarning(const QString& caption, const QStringList& lines) override;
+};
+
+// The library and one circuit read from a file, as the editor's Open command leaves them.
+class TCliCircuit {
+public:
+    // Loads the library from `libFolder` and the circuit from `path`. Throws TCliError 65 with
+    // the message the editor would show when either cannot be opened.
+    TCliCircuit(const QString& libFolder, const QString& path);
+
+    TCliHost& Host() { return FHost; }
+    TCircuitDoc& Doc() { return *FDoc; }
+    // Builds the circuit; TCliError 65 when it needs more memory than a document may hold.
+    void Build();
+
+private:
+    TCliHost FHost;
+    std::unique_ptr<TCircuitDoc> FDoc;
+};
+
+// Reads the value of an input marker of `bits` pins: 1-bit "0", "1", "True" or "False";
+// multi-bit a decimal number, signed 32-bit or unsigned up to 4294967295, or "0x" and up to 8
+// hexadecimal digits. False for anything else.
+bool ParseInputValue(const QString& text, int bits, uint32_t* value);

@@ -1,0 +1,24 @@
+// `wirebook-cli check`: builds a circuit and runs the design checks. Prints nothing when there is
+// no finding; else the caption ("Error" or "Warning") and one line per finding. The exit status
+// is the checks' result code.
+#include "cli/CliCircuit.h"
+
+namespace {
+
+int RunCheck(TCliArgs& args) {
+    const QString folder = LibFolder(args);
+    const QStringList pos = args.Positional();
+    if (pos.size() != 1) throw TCliError{exUsage, QStringLiteral("check needs one circuit file")};
+    TCliCircuit circuit(folder, pos.first());
+    circuit.Build();
+    const int result = circuit.Doc().Analize();
+    if (result != 0) {
+        PrintOut(circuit.Host().WarningCaption);
+        for (const QString& line : circuit.Host().WarningLines) PrintOut(line);
+    }
+    return result;
+}
+
+const TCliCommand registrar("check", "check [--lib DIR] FILE.wbk", RunCheck);
+
+} // namespace
