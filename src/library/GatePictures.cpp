@@ -16,18 +16,18 @@ const QRgb kSignBlue = qRgb(0, 70, 160);
 const QRgb kGrey = qRgb(128, 128, 128);
 const QRgb kBlack = qRgb(0, 0, 0);
 
-// Five rows per glyph; '#' is a set pixel.
+// Seven rows per glyph; '#' is a set pixel.
 std::vector<const char*> Glyph(char c) {
     switch (c) {
-    case '&': return {".#..", "#.#.", ".#..", "#.##", ".##."};
-    case '|': return {"#", "#", "#", "#", "#"};
-    case '~': return {".....", ".#...", "#.#.#", "...#.", "....."};
-    case 'x': return {"...", "#.#", ".#.", ".#.", "#.#"};
-    case 'o': return {"...", ".#.", "#.#", "#.#", ".#."};
-    case 'r': return {"...", "#.#", "##.", "#..", "#.."};
-    case 'X': return {"#.#", "#.#", ".#.", "#.#", "#.#"};
-    case 'O': return {".#.", "#.#", "#.#", "#.#", ".#."};
-    case 'R': return {"##.", "#.#", "##.", "#.#", "#.#"};
+    case '&': return {".##..", "#..#.", "#.#..", ".#...", "#.#.#", "#..#.", ".##.#"};
+    case '|': return {"#", "#", "#", "#", "#", "#", "#"};
+    case '~': return {".....", ".....", ".#...", "#.#.#", "...#.", ".....", "....."};
+    case 'x': return {"...", "...", "#.#", "#.#", ".#.", "#.#", "#.#"};
+    case 'o': return {"...", "...", ".#.", "#.#", "#.#", "#.#", ".#."};
+    case 'r': return {"...", "...", "#.#", "##.", "#..", "#..", "#.."};
+    case 'X': return {"#.#", "#.#", "#.#", ".#.", "#.#", "#.#", "#.#"};
+    case 'O': return {".#.", "#.#", "#.#", "#.#", "#.#", "#.#", ".#."};
+    case 'R': return {"##.", "#.#", "#.#", "##.", "#.#", "#.#", "#.#"};
     default: return {};
     }
 }
@@ -102,7 +102,7 @@ QImage GateIcon(TBaseGate gate) {
         p.drawLine(19, 11, 23, 11);
     }
     const char* sign = IconSign(gate);
-    DrawText(img, 5 + (14 - TextWidth(sign)) / 2, 9, sign, kSignBlue);
+    DrawText(img, 5 + (14 - TextWidth(sign)) / 2, 8, sign, kSignBlue);
     return img;
 }
 

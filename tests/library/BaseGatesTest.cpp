@@ -240,3 +240,34 @@ TEST(BaseGates, ReplacesOldFilesAndStopsAtOneThatCannotBeCreated) {
     EXPECT_FALSE(nowhere.error.isEmpty());
     EXPECT_TRUE(nowhere.notices.isEmpty());
 }
+
+TEST(BaseGates, ShippedLibraryHoldsTheWriterOutputOnOneShownTab) {
+    TLibrary lib(7u);
+    ASSERT_TRUE(lib.Init(DefaultLibDir())) << lib.LastError().toStdString();
+    EXPECT_TRUE(lib.WarningList().isEmpty()) << lib.WarningList().join('\n').toStdString();
+    ASSERT_EQ(lib.Tabs().size(), 1u);
+    EXPECT_EQ(lib.Tabs()[0].Name, QStringLiteral("Gates"));
+    EXPECT_EQ(lib.Tabs()[0].Id, 1);
+    ASSERT_EQ(lib.Palettes().size(), 1u);
+    ASSERT_EQ(lib.Palettes()[0].size(), 4u);
+    ASSERT_EQ(lib.RegComponents().size(), 4u);
+    const QRegularExpression keyForm(QStringLiteral("^[0-9A-Za-z]{64}$"));
+    for (int g = 0; g < 4; ++g) {
+        const TPaletteItem& item = lib.Palettes()[0][size_t(g)];
+        EXPECT_EQ(item.Name, QStringLiteral("T") + QString::fromLatin1(kGates[g].name));
+        EXPECT_EQ(item.Rec.Show, 1);
+        EXPECT_EQ(item.Rec.LibId, g);
+        EXPECT_EQ(lib.RegComponents()[size_t(g)].ClassName, QString::fromLatin1(kGates[g].name));
+        EXPECT_TRUE(keyForm.match(lib.RegComponents()[size_t(g)].CompKey).hasMatch());
+    }
+    // The index is byte for byte what the index writer makes of it.
+    EXPECT_EQ(lib.IndexBytes(), ReadAll(DefaultLibDir() + QStringLiteral("Lib.xml")));
+
+    // Regenerating the gates with this library reproduces the shipped files exactly.
+    QTemporaryDir dir;
+    ASSERT_TRUE(WriteGates(lib, dir.path()).ok);
+    for (const TGateExpect& e : kGates)
+        EXPECT_EQ(ReadAll(dir.filePath(QString::fromLatin1(e.file))),
+                  ReadAll(DefaultLibDir() + QStringLiteral("Gates/") + QString::fromLatin1(e.file)))
+            << e.file;
+}
