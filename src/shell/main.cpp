@@ -1,13 +1,23 @@
-// Entry point of the editor.
+// Entry point of the editor: the main window (with its dialogs), then the files named on the
+// command line, opened as the Open command opens them once the library is built.
+#include "shell/Main.h"
+#include "shell/core/Version.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QFileInfo>
+#include <QTimer>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Wirebook"));
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Wirebook"));
-    w.resize(1024, 700);
-    w.show();
+    QApplication::setApplicationName(QString::fromLatin1(kProductName));
+    QApplication::setApplicationVersion(QString::fromLatin1(kProductVersion));
+    TMainForm form;
+    form.show();
+    const QStringList files = app.arguments().mid(1);
+    QTimer::singleShot(0, &form, [&form, files] {
+        form.FormActivate();
+        if (!form.LibraryBuilt()) return;
+        for (const QString& f : files) form.OpenPath(QFileInfo(f).absoluteFilePath());
+    });
     return app.exec();
 }

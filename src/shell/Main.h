@@ -1,0 +1,263 @@
+// The main window: document tabs, palette, tree panel, object inspector, commands and dialogs.
+#pragma once
+
+#include "model/CrcDoc.h"
+#include "shell/ObjectInspector.h"
+#include "shell/core/Settings.h"
+
+#include <QMainWindow>
+#include <QTabBar>
+#include <QTabWidget>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+class QTreeView;
+class TAboutBox;
+class TDocTree;
+class TDocView;
+class TIOResultsForm;
+class TLibrary;
+class TPalettePages;
+class TWarningForm;
+
+// A document tab: it carries exactly one document and the view that shows it.
+class TWirebookTabSheet : public QWidget {
+    Q_OBJECT
+public:
+    TWirebookTabSheet(TDocHost& host, QWidget* parent = nullptr);
+    ~TWirebookTabSheet() override;
+
+    TCircuitDoc* Doc() const { return FDoc.get(); }
+    TDocView* View() const { return FView; }
+    // Destroys the view and then the document; the empty sheet stays until it is deleted.
+    void DestroyDoc();
+
+private:
+    std::unique_ptr<TCircuitDoc> FDoc;
+    TDocView* FView = nullptr;
+};
+
+// The tab bar of the documents: the active tab is moved by dragging it onto another tab's header.
+class TDocTabBar : public QTabBar {
+    Q_OBJECT
+public:
+    explicit TDocTabBar(QWidget* parent = nullptr);
+    // The drop: the first tab whose header holds `point` takes the active tab's place. A drop
+    // outside every header does nothing. True when a tab moved.
+    bool DropAt(QPoint point);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QPoint FPressPos;
+    bool FPressed = false;
+    bool FDragging = false;
+};
+
+// The document page control: a tab widget over a TDocTabBar.
+class TDocPageControl : public QTabWidget {
+    Q_OBJECT
+public:
+    explicit TDocPageControl(QWidget* parent = nullptr);
+    TDocTabBar* Bar() const { return FBar; }
+
+private:
+    TDocTabBar* FBar;
+};
+
+class TMainForm : public QMainWindow, public TDocHost, public TInspectorContext {
+    Q_OBJECT
+public:
+    // `settingsPath` is the settings file read now and written when the window is destroyed;
+    // `libPath` the library folder (with a trailing "/") loaded at the first activation.
+    explicit TMainForm(const QString& settingsPath = SettingsFilePath(),
+                       const QString& libPath = QString(), QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // ---- fields the other parts read ----
+    bool ExitFlag = false;
+    TCircuitDoc* ActivDoc = nullptr;
+    int OldObjInspectorWidth = 210;
+    TObjectInspector* ObjectInspector = nullptr;
+
+    TLibrary& Lib() { return *FLib; }
+    bool LibraryBuilt() const { return FLibraryBuilt; }
+
+    // ---- commands ----
+    void ActNewExecute();
+    void ActOpenExecute();
+    // Opens `path` as Open does after its dialog (command-line files go this way too).
+    void OpenPath(const QString& path);
+    void ActSaveExecute();
+    // True when the document was written; false when the dialog was cancelled or writing failed.
+    bool ActSaveAsExecute();
+    void ActSaveAllExecute();
+    void ActCloseExecute();
+    void ActCloseAllExecute();
+    void ActExitExecute();
+    void ActConfigurePaletteExecute();
+    void ActObjectInspectorExecute();
+    void ActIOResultsExecute();
+    void ActRunExecute();
+    void ActCompileExecute();
+    void ActAboutExecute();
+    void ItLinkHighClick();
+    void ItIOLabelClick();
+    void ItCompLabelClick();
+    void ItInstallComponentClick();
+
+    // The next free tab caption for `tabTitle` ("New" gives "New 1", "New 2", ...).
+    QString GenerateNewTabName(const QString& tabTitle) const;
+    // Builds the library, its palette pages and shows its warnings, once (the first activation).
+    void FormActivate();
+    // The deferred tree selection (posted after a key press or click in the tree).
+    void TreeSelect();
+    // Handlers of the document page control.
+    void DocPageControlChange(int index);
+
+    // ---- parts of the window ----
+    TDocPageControl* DocPageControl() const { return FDocPageControl; }
+    TDocTabBar* DocTabBar() const { return FDocTabBar; }
+    QTabWidget* PalettePageControl() const { return FPalettePageControl; }
+    TPalettePages* Palette() const { return FPalette; }
+    QTreeView* TreeView() const { return FTreeView; }
+    TDocTree* DocTree() const { return FDocTree; }
+    QWidget* LeftPanel() const { return FLeftPanel; }
+    QSplitter* LeftSplitter() const { return FLeftSplitter; }
+    QWidget* PropertyPanel() const { return FPropertyPanel; }
+    QToolBar* ToolBar() const { return FToolBar; }
+    QString StatusText(int panel) const;
+    TWarningForm* WarningForm() const { return FWarning; }
+    TIOResultsForm* IOResultsForm() const { return FIOResults; }
+    TAboutBox* AboutBox() const { return FAbout; }
+    TWirebookTabSheet* Sheet(int index) const;
+    TWirebookTabSheet* SheetOf(const TCircuitDoc* doc) const;
+    TDocView* ViewOf(const TCircuitDoc* doc) const;
+    int TabCount() const;
+    QStringList TabCaptions() const;
+
+    QAction* ActNew = nullptr;
+    QAction* ActOpen = nullptr;
+    QAction* ActSave = nullptr;
+    QAction* ActSaveAs = nullptr;
+    QAction* ActSaveAll = nullptr;
+    QAction* ActClose = nullptr;
+    QAction* ActCloseAll = nullptr;
+    QAction* ActExit = nullptr;
+    QAction* ActConfigurePalette = nullptr;
+    QAction* ActObjectInspector = nullptr;
+    QAction* ActIOResults = nullptr;
+    QAction* ActRun = nullptr;
+    QAction* ActCompile = nullptr;
+    QAction* ActAbout = nullptr;
+    QAction* ItLinkHigh = nullptr;
+    QAction* ItIOLabel = nullptr;
+    QAction* ItCompLabel = nullptr;
+    QAction* ItInstallComponent = nullptr;
+
+    // Dialogs built by other parts of the editor, set by the start-up code when they exist. Each
+    // shows its dialog modally; the New Component dialog gets the active document's cell size.
+    std::function<void()> ShowConfigurePalette;
+    std::function<void(int cellSize)> ShowNewComponent;
+    std::function<void()> ShowInstallComponent;
+
+    // The settings as they would be written now (window geometry and view options).
+    TAppSettings CurrentSettings() const;
+
+    // ---- TDocHost ----
+    TLibrary& Library() override { return *FLib; }
+    bool HighlightingLink() const override { return FHighlightingLink; }
+    bool IOLabel() const override { return FIOLabel; }
+    bool CompLabel() const override { return FCompLabel; }
+    void SetStatusText(int panel, const QString& text) override;
+    void RepaintDocument(TCircuitDoc* doc) override;
+    void RefreshInspector(TCircuitDoc* doc) override;
+    void InspectElement(TCircuitDoc* doc, TComponentType type, void* element) override;
+    void HideInspector(TCircuitDoc* doc) override;
+    void ResetOperation() override;
+    void CloseActiveDocument() override;
+    TMsgResult MessageBox(const QString& text, TMsgIcon icon, int buttons) override;
+    void ShowWarning(const QString& caption, const QStringList& lines) override;
+
+    // ---- TInspectorContext ----
+    TCircuitDoc* InspectedDocument() override { return ActivDoc; }
+
+protected:
+    // What the user answers; tests override these to answer without windows.
+    virtual TMsgResult AskMessage(const QString& text, TMsgIcon icon, int buttons);
+    // The chosen file name, empty when the dialog was cancelled.
+    virtual QString AskOpenFileName();
+    virtual QString AskSaveFileName(const QString& folder, const QString& fileName);
+    // Shows a modal dialog and returns its result.
+    virtual int ExecDialog(QDialog& dialog);
+
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar(QWidget* panel);
+    void CreateLeftPanel();
+    void CreateStatusBar();
+    void ApplySettings(const TAppSettings& settings);
+
+    // Binds a document to the tree view and the inspector and fills the tree.
+    void BindDocument(TCircuitDoc* doc);
+    // Creates a tab with a new document, captioned `caption`; it does not become the active page.
+    TWirebookTabSheet* NewSheet(const QString& caption);
+    // Destroys the document of `sheet` and then the sheet; the page control activates the tab to
+    // the right, or the first one.
+    void CloseSheet(TWirebookTabSheet* sheet);
+    // Step 2 of Close and Close All: a new document when no tab is left, else the active page's
+    // document becomes the active document again.
+    void AfterClose();
+    // Writes `doc` to its path; false (after the error box) when writing failed.
+    bool WriteDoc(TCircuitDoc* doc, const QString& path);
+    void SetCurrentSheet(TWirebookTabSheet* sheet);
+    void TreeViewChange();
+    void SetLeftPanelShown(bool shown);
+
+    QString FSettingsPath;
+    QString FLibPath;
+    std::unique_ptr<TLibrary> FLib;
+    bool FLibraryBuilt = false;
+    bool FActivated = false;
+    bool FShownOnce = false;
+    bool FHighlightingLink = false;
+    bool FIOLabel = true;
+    bool FCompLabel = false;
+    bool FSwitchingTabs = false; // the page control changes pages on its own, not the user
+    bool FWarningPending = false; // Compile Component shows the Warning dialog itself
+    bool FExiting = false;        // Exit has closed every document: the window may go
+    TAppSettings FLoadedSettings;
+
+    QToolBar* FToolBar = nullptr;
+    QTabWidget* FPalettePageControl = nullptr;
+    TPalettePages* FPalette = nullptr;
+    QSplitter* FLeftSplitter = nullptr;
+    QSplitter* FTreeSplitter = nullptr;
+    QWidget* FLeftPanel = nullptr;
+    QWidget* FPropertyPanel = nullptr;
+    QTreeView* FTreeView = nullptr;
+    TDocTree* FDocTree = nullptr;
+    TDocPageControl* FDocPageControl = nullptr;
+    TDocTabBar* FDocTabBar = nullptr;
+    QLabel* FStatus[4] = {nullptr, nullptr, nullptr, nullptr};
+    TWarningForm* FWarning = nullptr;
+    TIOResultsForm* FIOResults = nullptr;
+    TAboutBox* FAbout = nullptr;
+};

@@ -1,0 +1,143 @@
+// What documents ask of the main window (the host interface), the tree panel's handlers, and the
+// dialogs the window shows.
+#include "files/DocTree.h"
+#include "library/Lib.h"
+#include "library/ui/PalettePages.h"
+#include "shell/DocView.h"
+#include "shell/Main.h"
+#include "shell/Warning.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QTreeView>
+
+void TMainForm::SetStatusText(int panel, const QString& text) {
+    if (panel >= 0 && panel < 4 && FStatus[panel]) FStatus[panel]->setText(text);
+}
+
+void TMainForm::RepaintDocument(TCircuitDoc* doc) {
+    if (TDocView* view = ViewOf(doc)) view->SyncFromDoc();
+}
+
+void TMainForm::RefreshInspector(TCircuitDoc* doc) {
+    if (doc == ActivDoc) ObjectInspector->RefreshWindow();
+}
+
+void TMainForm::InspectElement(TCircuitDoc* doc, TComponentType type, void* element) {
+    if (doc == ActivDoc) ObjectInspector->SetObject(type, element);
+}
+
+void TMainForm::HideInspector(TCircuitDoc*) { ObjectInspector->HideInspector(); }
+
+void TMainForm::ResetOperation() {
+    FPalette->ResetOperation();
+    FLib->SetOperationID(-1); // also before the palette pages exist
+}
+
+void TMainForm::CloseActiveDocument() { ActCloseExecute(); }
+
+TMsgResult TMainForm::MessageBox(const QString& text, TMsgIcon icon, int buttons) {
+    return AskMessage(text, icon, buttons);
+}
+
+void TMainForm::ShowWarning(const QString& caption, const QStringList& lines) {
+    FWarning->SetFindings(caption, lines);
+    if (!FWarningPending) ExecDialog(*FWarning);
+}
+
+TMsgResult TMainForm::AskMessage(const QString& text, TMsgIcon icon, int buttons) {
+    QMessageBox box(this);
+    box.setText(text);
+    switch (icon) {
+    case TMsgIcon::Error:
+        box.setIcon(QMessageBox::Critical);
+        box.setWindowTitle(QStringLiteral("Error"));
+        break;
+    case TMsgIcon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        box.setWindowTitle(QStringLiteral("Warning"));
+        break;
+    case TMsgIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        box.setWindowTitle(QStringLiteral("Information"));
+        break;
+    case TMsgIcon::None: box.setWindowTitle(QStringLiteral("Wirebook")); break;
+    }
+    QMessageBox::StandardButtons std;
+    if (buttons & mbOK) std |= QMessageBox::Ok;
+    if (buttons & mbYes) std |= QMessageBox::Yes;
+    if (buttons & mbNo) std |= QMessageBox::No;
+    if (buttons & mbCancel) std |= QMessageBox::Cancel;
+    box.setStandardButtons(std ? std : QMessageBox::Ok);
+    switch (box.exec()) {
+    case QMessageBox::Yes: return TMsgResult::Yes;
+    case QMessageBox::No: return TMsgResult::No;
+    case QMessageBox::Cancel: return TMsgResult::Cancel;
+    default: return (buttons & mbCancel) ? TMsgResult::Cancel : TMsgResult::Ok;
+    }
+}
+
+QString TMainForm::AskOpenFileName() {
+    return QFileDialog::getOpenFileName(this, QStringLiteral("Open"), QString(),
+                                        QStringLiteral("Wirebook files (*.wbk);;All types (*.*)"));
+}
+
+QString TMainForm::AskSaveFileName(const QString& folder, const QString& fileName) {
+    return QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), folder + fileName,
+                                        QStringLiteral("Wirebook files (*.wbk)"));
+}
+
+int TMainForm::ExecDialog(QDialog& dialog) { return dialog.exec(); }
+
+// ---- tree panel ---------------------------------------------------------------------------------
+
+void TMainForm::TreeViewChange() {
+    QStandardItem* item = FDocTree->CurrentItem();
+    if (!item || TDocTree::Level(item) != 2 || !item->parent()) {
+        ObjectInspector->HideInspector();
+        return;
+    }
+    const int kind = item->parent()->data(TDocTree::DataRole).toInt();
+    if (kind < ccInput || kind > ccLink) {
+        ObjectInspector->HideInspector();
+        return;
+    }
+    ObjectInspector->SetObject(TComponentType(kind), TDocTree::ItemPtr(item));
+}
+
+void TMainForm::TreeSelect() {
+    if (!ActivDoc || FDocTree->SelectedItems().isEmpty()) return;
+    QStandardItem* item = FDocTree->CurrentItem();
+    if (item && TDocTree::Level(item) == 2)
+        ActivDoc->SelectTreeNodeComponents(item);
+    else
+        ActivDoc->ResetSelection();
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FPropertyPanel && event->type() == QEvent::Resize) {
+        // The inspector keeps to the top of the panel at the panel's width.
+        ObjectInspector->resize(FPropertyPanel->width(), ObjectInspector->height());
+        ObjectInspector->RealignControls();
+    } else if (watched == FTreeView && event->type() == QEvent::FocusIn) {
+        // Entering the tree cancels a placement chosen on the palette.
+        ResetOperation();
+    } else if ((watched == FTreeView && event->type() == QEvent::KeyPress) ||
+               (watched == FTreeView->viewport() && event->type() == QEvent::MouseButtonPress &&
+                static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)) {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete && ActivDoc) {
+            ObjectInspector->HideInspector();
+            FTreeView->setUpdatesEnabled(false);
+            ActivDoc->DeleteComponents();
+            FTreeView->setUpdatesEnabled(true);
+        }
+        // After the tree has handled the key or click itself.
+        QMetaObject::invokeMethod(this, &TMainForm::TreeSelect, Qt::QueuedConnection);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,27 @@
+// The settings file Params.ini beside the executable: window geometry and the three view options.
+#pragma once
+
+#include <QString>
+
+struct TAppSettings {
+    int Width = 1000; // outer size of the main window
+    int Height = 600;
+    int X = 0; // left and top edge of the main window on the screen
+    int Y = 0;
+    bool HighlightingLink = false;
+    bool IOLabel = true;
+    bool CompLabel = false;
+};
+
+// The folder of the executable followed by "Params.ini".
+QString SettingsFilePath();
+
+// Reads the file. A missing file, a missing key or a value that is not an integer gives the
+// default; a Boolean is true when its integer is not 0.
+TAppSettings ReadSettings(const QString& path);
+
+// Writes the seven keys ("Size"/"Width", "Size"/"Height", "Position"/"X", "Position"/"Y",
+// "View"/"HighlightingLink", "View"/"IOLabel", "View"/"CompLabel"), Booleans as 1 or 0, creating
+// the file when it does not exist; other keys in the file stay. False when the file cannot be
+// written.
+bool WriteSettings(const QString& path, const TAppSettings& settings);

@@ -1,0 +1,115 @@
+// Params.ini: defaults, reading, writing, and the main window's round trip of geometry and view
+// options.
+#include "ShellFixture.h"
+
+#include "shell/core/Settings.h"
+#include "support/TestUtil.h"
+
+#include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+
+namespace {
+
+TEST(Settings, AMissingFileGivesTheDefaults) {
+    QTemporaryDir dir;
+    const TAppSettings s = ReadSettings(dir.path() + "/Params.ini");
+    EXPECT_EQ(s.Width, 1000);
+    EXPECT_EQ(s.Height, 600);
+    EXPECT_EQ(s.X, 0);
+    EXPECT_EQ(s.Y, 0);
+    EXPECT_FALSE(s.HighlightingLink);
+    EXPECT_TRUE(s.IOLabel);
+    EXPECT_FALSE(s.CompLabel);
+}
+
+struct ReadCase {
+    const char* Text;
+    int Width;
+    bool IOLabel;
+    bool CompLabel;
+};
+
+class SettingsReadTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(SettingsReadTest, BadOrMissingValuesFallBackToTheirDefaults) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/Params.ini";
+    ASSERT_TRUE(WriteAll(path, GetParam().Text));
+    const TAppSettings s = ReadSettings(path);
+    EXPECT_EQ(s.Width, GetParam().Width);
+    EXPECT_EQ(s.IOLabel, GetParam().IOLabel);
+    EXPECT_EQ(s.CompLabel, GetParam().CompLabel);
+    EXPECT_EQ(s.Height, 600);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsReadTest,
+    ::testing::Values(ReadCase{"[Size]\r\nWidth=1200\r\n[View]\r\nIOLabel=0\r\n", 1200, false, false},
+                      ReadCase{"[Size]\nWidth=wide\n[View]\nCompLabel=7\n", 1000, true, true},
+                      ReadCase{"[Size]\nWidth=\n[View]\nIOLabel=yes\n", 1000, true, false},
+                      ReadCase{"not an ini file at all", 1000, true, false}));
+
+TEST(Settings, WritingPutsTheSevenKeysAsIntegers) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/Params.ini";
+    TAppSettings s;
+    s.Width = 900;
+    s.Height = 700;
+    s.X = 12;
+    s.Y = -3;
+    s.HighlightingLink = true;
+    s.IOLabel = false;
+    s.CompLabel = true;
+    ASSERT_TRUE(WriteSettings(path, s));
+    const QSettings ini(path, QSettings::IniFormat);
+    EXPECT_EQ(ini.allKeys().size(), 7);
+    EXPECT_EQ(ini.value("Size/Width").toString(), "900");
+    EXPECT_EQ(ini.value("Position/Y").toString(), "-3");
+    EXPECT_EQ(ini.value("View/HighlightingLink").toString(), "1");
+    EXPECT_EQ(ini.value("View/IOLabel").toString(), "0");
+    const TAppSettings back = ReadSettings(path);
+    EXPECT_EQ(back.Width, 900);
+    EXPECT_EQ(back.Height, 700);
+    EXPECT_EQ(back.X, 12);
+    EXPECT_EQ(back.Y, -3);
+    EXPECT_TRUE(back.HighlightingLink);
+    EXPECT_FALSE(back.IOLabel);
+    EXPECT_TRUE(back.CompLabel);
+}
+
+TEST(Settings, AFileThatCannotBeWrittenIsReported) {
+    QTemporaryDir dir;
+    // A file stands where the folder should be.
+    ASSERT_TRUE(WriteAll(dir.path() + "/blocker", "x"));
+    EXPECT_FALSE(WriteSettings(dir.path() + "/blocker/Params.ini", TAppSettings()));
+}
+
+class SettingsWindowTest : public ShellTest {};
+
+TEST_F(SettingsWindowTest, TheWindowStartsFromTheDefaultsAndRestartsAsItWasLeft) {
+    MakeLibrary();
+    StartForm();
+    EXPECT_EQ(Form->frameGeometry().size(), QSize(1000, 600));
+    EXPECT_TRUE(Form->ItIOLabel->isChecked());
+    EXPECT_FALSE(Form->ItLinkHigh->isChecked());
+    EXPECT_FALSE(Form->ItCompLabel->isChecked());
+
+    Form->setGeometry(40, 30, 880, 520);
+    Form->ItCompLabelClick();
+    Form->ItIOLabelClick();
+    QApplication::processEvents();
+    const QRect frame = Form->frameGeometry();
+    Form.reset(); // destroying the window writes the file
+    const QSettings ini(SettingsPath(), QSettings::IniFormat);
+    EXPECT_EQ(ini.allKeys().size(), 7);
+
+    StartForm();
+    EXPECT_EQ(Form->frameGeometry(), frame);
+    EXPECT_TRUE(Form->CompLabel());
+    EXPECT_TRUE(Form->ItCompLabel->isChecked());
+    EXPECT_FALSE(Form->IOLabel());
+    EXPECT_FALSE(Form->ItIOLabel->isChecked());
+}
+
+} // namespace

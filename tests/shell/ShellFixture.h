@@ -1,0 +1,82 @@
+// A main window whose message boxes, file dialogs and modal dialogs are answered by the test, over
+// a small library in a temporary folder.
+#pragma once
+
+#include "shell/Main.h"
+
+#include "support/TestLibrary.h"
+
+#include <QDialog>
+#include <QTemporaryDir>
+#include <deque>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+class TTestMainForm : public TMainForm {
+public:
+    using TMainForm::TMainForm;
+
+    struct TAsked {
+        QString Text;
+        TMsgIcon Icon;
+        int Buttons;
+    };
+    std::vector<TAsked> Asked;
+    std::deque<TMsgResult> Answers;     // message box answers; Cancel / Ok when empty
+    std::deque<QString> OpenNames;      // open dialog results; cancelled when empty
+    std::deque<QString> SaveNames;      // save dialog results; cancelled when empty
+    std::vector<QString> SaveOffers;    // folder + file name each save dialog offered
+    std::vector<QDialog*> Shown;        // modal dialogs, in order
+    std::vector<QString> ShownCaptions; // their captions when shown
+
+protected:
+    TMsgResult AskMessage(const QString& text, TMsgIcon icon, int buttons) override {
+        Asked.push_back({text, icon, buttons});
+        if (!Answers.empty()) {
+            const TMsgResult r = Answers.front();
+            Answers.pop_front();
+            return r;
+        }
+        return (buttons & mbCancel) ? TMsgResult::Cancel : TMsgResult::Ok;
+    }
+    QString AskOpenFileName() override {
+        if (OpenNames.empty()) return {};
+        const QString s = OpenNames.front();
+        OpenNames.pop_front();
+        return s;
+    }
+    QString AskSaveFileName(const QString& folder, const QString& fileName) override {
+        SaveOffers.push_back(folder + fileName);
+        if (SaveNames.empty()) return {};
+        const QString s = SaveNames.front();
+        SaveNames.pop_front();
+        return s;
+    }
+    int ExecDialog(QDialog& dialog) override {
+        Shown.push_back(&dialog);
+        ShownCaptions.push_back(dialog.windowTitle());
+        return QDialog::Accepted;
+    }
+};
+
+class ShellTest : public ::testing::Test {
+protected:
+    QTemporaryDir Temp;
+    TTestLibrary LibDir;
+    std::unique_ptr<TTestMainForm> Form;
+
+    QString SettingsPath() const { return Temp.path() + QStringLiteral("/Params.ini"); }
+    QString TempFile(const QString& name) const { return Temp.path() + QLatin1Char('/') + name; }
+
+    // A library with the tab "Gates" holding And (2 inputs), Or (2 inputs) and Not (1 input).
+    void MakeLibrary();
+    // Creates the window, shows it and builds its library as the first activation does.
+    void StartForm();
+    void TearDown() override { Form.reset(); }
+
+    TCircuitDoc& Doc() { return *Form->ActivDoc; }
+    int32_t GateId(const QString& className) const;
+    // Saves a small circuit (In -> Not -> Out) to `path`, built in a document of the form's library.
+    void WriteSampleCircuit(const QString& path);
+};
