@@ -24,8 +24,7 @@ int RunGates(TCliArgs& args) {
     LoadLibrary(lib, libFolder);
     QString error;
     const TForm1 form;
-    if (!form.Button1Click(lib, folder, PrintOut, &error))
-        throw TCliError{exNoInput, error};
+    if (!form.Button1Click(lib, folder, PrintOut, &error)) throw TCliError{exNoInput, error};
     return exOk;
 }
 

@@ -6,7 +6,9 @@
 
 namespace {
 
-QString Num(int64_t v) { return QString::number(v); }
+QString Num(int64_t v) {
+    return QString::number(v);
+}
 
 QString OpText(uint32_t op) {
     return op <= opCopy ? QString::fromLatin1(OpName(op)) : QStringLiteral("Op%1").arg(op);

@@ -19,16 +19,26 @@ const QRgb kBlack = qRgb(0, 0, 0);
 // Seven rows per glyph; '#' is a set pixel.
 std::vector<const char*> Glyph(char c) {
     switch (c) {
-    case '&': return {".##..", "#..#.", "#.#..", ".#...", "#.#.#", "#..#.", ".##.#"};
-    case '|': return {"#", "#", "#", "#", "#", "#", "#"};
-    case '~': return {".....", ".....", ".#...", "#.#.#", "...#.", ".....", "....."};
-    case 'x': return {"...", "...", "#.#", "#.#", ".#.", "#.#", "#.#"};
-    case 'o': return {"...", "...", ".#.", "#.#", "#.#", "#.#", ".#."};
-    case 'r': return {"...", "...", "#.#", "##.", "#..", "#..", "#.."};
-    case 'X': return {"#.#", "#.#", "#.#", ".#.", "#.#", "#.#", "#.#"};
-    case 'O': return {".#.", "#.#", "#.#", "#.#", "#.#", "#.#", ".#."};
-    case 'R': return {"##.", "#.#", "#.#", "##.", "#.#", "#.#", "#.#"};
-    default: return {};
+    case '&':
+        return {".##..", "#..#.", "#.#..", ".#...", "#.#.#", "#..#.", ".##.#"};
+    case '|':
+        return {"#", "#", "#", "#", "#", "#", "#"};
+    case '~':
+        return {".....", ".....", ".#...", "#.#.#", "...#.", ".....", "....."};
+    case 'x':
+        return {"...", "...", "#.#", "#.#", ".#.", "#.#", "#.#"};
+    case 'o':
+        return {"...", "...", ".#.", "#.#", "#.#", "#.#", ".#."};
+    case 'r':
+        return {"...", "...", "#.#", "##.", "#..", "#..", "#.."};
+    case 'X':
+        return {"#.#", "#.#", "#.#", ".#.", "#.#", "#.#", "#.#"};
+    case 'O':
+        return {".#.", "#.#", "#.#", "#.#", "#.#", "#.#", ".#."};
+    case 'R':
+        return {"##.", "#.#", "#.#", "##.", "#.#", "#.#", "#.#"};
+    default:
+        return {};
     }
 }
 
@@ -58,20 +68,28 @@ int TextWidth(const char* text) {
 
 const char* IconSign(TBaseGate gate) {
     switch (gate) {
-    case bgAnd: return "&";
-    case bgOr: return "||";
-    case bgNot: return "~";
-    case bgXor: return "xor";
+    case bgAnd:
+        return "&";
+    case bgOr:
+        return "||";
+    case bgNot:
+        return "~";
+    case bgXor:
+        return "xor";
     }
     return "";
 }
 
 const char* BodySign(TBaseGate gate) {
     switch (gate) {
-    case bgAnd: return "&";
-    case bgOr: return "||";
-    case bgNot: return "~";
-    case bgXor: return "XOR";
+    case bgAnd:
+        return "&";
+    case bgOr:
+        return "||";
+    case bgNot:
+        return "~";
+    case bgXor:
+        return "XOR";
     }
     return "";
 }

@@ -212,8 +212,7 @@ void PutRanks(QByteArray& b, const std::vector<int32_t>& ranks, size_t pins) {
 
 } // namespace
 
-bool ReadComponentFile(const QString& path, TLibComponent& comp, QString& fileKey,
-                       QString* error) {
+bool ReadComponentFile(const QString& path, TLibComponent& comp, QString& fileKey, QString* error) {
     QFile f(path);
     if (!OpenForRead(f, error)) return false;
     return ReadWhole(f, comp, fileKey, error);

@@ -28,8 +28,12 @@ TLibComponent TwoInputGate(const char* name, uint32_t op) {
 TLibComponent BaseGateRecord(TBaseGate gate) {
     TLibComponent c;
     switch (gate) {
-    case bgAnd: c = TwoInputGate("And", opAnd); break;
-    case bgOr: c = TwoInputGate("Or", opOr); break;
+    case bgAnd:
+        c = TwoInputGate("And", opAnd);
+        break;
+    case bgOr:
+        c = TwoInputGate("Or", opOr);
+        break;
     case bgNot:
         c.ClassName = QStringLiteral("Not");
         c.InputPosArray = {2};
@@ -44,8 +48,8 @@ TLibComponent BaseGateRecord(TBaseGate gate) {
         c = TwoInputGate("Xor", opAnd);
         c.MemoryLen = 6;
         c.Code = {
-            TCodeRec{0, 1, opAnd, 2, 0, 1, -1}, // cell 2 := cell 0 And cell 1
-            TCodeRec{0, 1, opOr, 3, 0, 1, -1},  // cell 3 := cell 0 Or cell 1
+            TCodeRec{0, 1, opAnd, 2, 0, 1, -1},   // cell 2 := cell 0 And cell 1
+            TCodeRec{0, 1, opOr, 3, 0, 1, -1},    // cell 3 := cell 0 Or cell 1
             TCodeRec{2, 0, opNot, 4, -1, -1, -1}, // cell 4 := Not cell 2
             TCodeRec{3, 4, opAnd, 5, -1, -1, 0},  // cell 5 := cell 3 And cell 4, output pin 0
         };

@@ -16,7 +16,9 @@ QString ShippedGate(const char* file) {
     return DefaultLibDir() + QStringLiteral("Gates/") + QString::fromLatin1(file);
 }
 
-QStringList Lines(const QString& text) { return text.split('\n', Qt::SkipEmptyParts); }
+QStringList Lines(const QString& text) {
+    return text.split('\n', Qt::SkipEmptyParts);
+}
 
 } // namespace
 
@@ -56,12 +58,18 @@ TEST(CliGates, FailuresAndBadUsage) {
         int status;
         QString err; // expected stderr line, or empty for any message
     } cases[] = {
-        {"damaged library", {"gates", "--lib", damaged, dir.path()}, 65,
+        {"damaged library",
+         {"gates", "--lib", damaged, dir.path()},
+         65,
          "The Lib file cannot be opened, the file probably damaged."},
-        {"missing library", {"gates", "--lib", dir.filePath("none"), dir.path()}, 65,
+        {"missing library",
+         {"gates", "--lib", dir.filePath("none"), dir.path()},
+         65,
          "The Lib file cannot be opened, the file probably damaged."},
-        {"folder that cannot be written", {"gates", "--lib", DefaultLibDir(), dir.filePath("x/y")},
-         65, ""},
+        {"folder that cannot be written",
+         {"gates", "--lib", DefaultLibDir(), dir.filePath("x/y")},
+         65,
+         ""},
         {"two folders", {"gates", "--lib", DefaultLibDir(), dir.path(), dir.path()}, 64, ""},
         {"unknown option", {"gates", "--bogus", dir.path()}, 64, ""},
     };
@@ -102,7 +110,8 @@ TEST(CliInfo, ListsTheRecordOfEachGate) {
         for (const QString& want : c.lines) {
             const qsizetype at = lines.indexOf(want, from);
             EXPECT_GE(at, 0) << c.file << ": missing or out of order: " << want.toStdString()
-                             << "\n" << stdOut.toStdString();
+                             << "\n"
+                             << stdOut.toStdString();
             if (at >= 0) from = at + 1;
         }
         EXPECT_TRUE(stdOut.contains("\nIcon: 24 x 23,")) << c.file;

@@ -26,11 +26,35 @@ struct TGateExpect {
 };
 
 const TGateExpect kGates[] = {
-    {"TAnd.ga", "And", {1, 3}, {2}, 3, {TCodeRec{0, 1, 0, 2, 0, 1, 0}}, {0, 1}, {2, -1}, 224,
+    {"TAnd.ga",
+     "And",
+     {1, 3},
+     {2},
+     3,
+     {TCodeRec{0, 1, 0, 2, 0, 1, 0}},
+     {0, 1},
+     {2, -1},
+     224,
      [](bool a, bool b) { return a && b; }},
-    {"TOr.ga", "Or", {1, 3}, {2}, 3, {TCodeRec{0, 1, 1, 2, 0, 1, 0}}, {0, 1}, {2, -1}, 222,
+    {"TOr.ga",
+     "Or",
+     {1, 3},
+     {2},
+     3,
+     {TCodeRec{0, 1, 1, 2, 0, 1, 0}},
+     {0, 1},
+     {2, -1},
+     222,
      [](bool a, bool b) { return a || b; }},
-    {"TNot.ga", "Not", {2}, {2}, 2, {TCodeRec{0, 0, 2, 1, 0, -1, 0}}, {0}, {1, -1}, 216,
+    {"TNot.ga",
+     "Not",
+     {2},
+     {2},
+     2,
+     {TCodeRec{0, 0, 2, 1, 0, -1, 0}},
+     {0},
+     {1, -1},
+     216,
      [](bool a, bool) { return !a; }},
     {"TXor.ga",
      "Xor",
@@ -45,7 +69,9 @@ const TGateExpect kGates[] = {
      [](bool a, bool b) { return a != b; }},
 };
 
-QString KeyOf(char c) { return QString(64, QChar(c)); }
+QString KeyOf(char c) {
+    return QString(64, QChar(c));
+}
 
 // A library whose first four records are the base gates under fixed keys.
 void RegisterGates(TLibrary& lib) {
@@ -207,7 +233,8 @@ TEST(BaseGates, FewerThanFourRecordsGiveFreshKeys) {
     for (const TGateExpect& e : kGates) {
         TCompInfo info;
         ASSERT_TRUE(ReadComponentInfo(dir.filePath(QString::fromLatin1(e.file)), info));
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-Za-z]{64}$")).match(info.Key).hasMatch())
+        EXPECT_TRUE(
+            QRegularExpression(QStringLiteral("^[0-9A-Za-z]{64}$")).match(info.Key).hasMatch())
             << info.Key.toStdString();
         EXPECT_NE(info.Key, KeyOf('A'));
         EXPECT_FALSE(keys.contains(info.Key));

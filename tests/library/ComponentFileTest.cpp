@@ -10,7 +10,8 @@
 
 namespace {
 
-const QString kKey = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz01");
+const QString kKey =
+    QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz01");
 
 QImage Picture(int w, int h, QRgb fill) {
     QImage img(w, h, QImage::Format_RGB32);
@@ -41,7 +42,9 @@ int32_t I32At(const QByteArray& b, qsizetype off) {
         v = (v << 8) | uchar(b.at(off + i));
     return int32_t(v);
 }
-void PutI32At(QByteArray& b, qsizetype off, int32_t v) { qToLittleEndian(v, b.data() + off); }
+void PutI32At(QByteArray& b, qsizetype off, int32_t v) {
+    qToLittleEndian(v, b.data() + off);
+}
 
 // Offsets of the count fields of a file, found by walking its layout.
 struct TLayout {
@@ -168,7 +171,7 @@ TEST(ComponentFile, ReadThenWriteIsByteIdentical) {
         ASSERT_TRUE(pic->LoadFromBmp(bmp));
     }
     c.RegOutputArray = {TRegOutRec{3, 7}}; // an Rb beyond the input pins
-    c.Code[0].Op = 9;                       // an unknown operation is kept as it is
+    c.Code[0].Op = 9;                      // an unknown operation is kept as it is
     const QByteArray first = ComponentFileBytes(c, kKey);
 
     QTemporaryDir dir;
@@ -185,7 +188,10 @@ TEST(ComponentFile, RegisterOutputKeepsOnlyTheLow16Bits) {
     struct Case {
         uint32_t stored;
         int16_t expect;
-    } cases[] = {{0xFFFFFFFFu, -1}, {0x0000FFFFu, -1}, {0x00010002u, 2}, {0xFFFF0000u, 0},
+    } cases[] = {{0xFFFFFFFFu, -1},
+                 {0x0000FFFFu, -1},
+                 {0x00010002u, 2},
+                 {0xFFFF0000u, 0},
                  {0x00007FFFu, 32767}};
     const QByteArray base = ComponentFileBytes(SmallComponent(), kKey);
     for (const Case& k : cases) {
@@ -211,9 +217,9 @@ TEST(ComponentFile, BadCountsFailWithoutHugeAllocations) {
     const QByteArray base = ComponentFileBytes(SmallComponent(), kKey);
     const TLayout l = LayoutOf(base);
     const std::pair<const char*, qsizetype> fields[] = {
-        {"icon size", l.N1},   {"body size", l.N2}, {"input count", l.NI},
-        {"output count", l.NO}, {"code length", l.NC}, {"class name", l.Name},
-        {"key", l.Key},        {"register outputs", l.NR}};
+        {"icon size", l.N1},    {"body size", l.N2},       {"input count", l.NI},
+        {"output count", l.NO}, {"code length", l.NC},     {"class name", l.Name},
+        {"key", l.Key},         {"register outputs", l.NR}};
     for (auto [name, off] : fields) {
         for (int32_t v : {-1, INT32_MIN, INT32_MAX, 0x40000000, 0x10000}) {
             QByteArray b = base;
@@ -332,4 +338,29 @@ TEST(ComponentFile, MissingRanksAreCompletedSoTheFileStaysReadable) {
     ASSERT_TRUE(ReadComponentBytes(ComponentFileBytes(c, kKey), back, key));
     EXPECT_EQ(back.InputIndexArray, (std::vector<int32_t>{0, 1}));
     EXPECT_EQ(back.RegOutputArray, c.RegOutputArray);
+}
+
+TEST(ComponentFile, AnySingleByteDamageFailsOrReadsBackExactly) {
+    // Whatever a damaged byte does, the reader either refuses the file or keeps every byte it
+    // read: writing the record back gives the same bytes. The last register-output Rb is left
+    // out: only its low 16 bits are kept, and they are written back sign-extended.
+    const QByteArray base = ComponentFileBytes(SmallComponent(), kKey);
+    const qsizetype lastRb = base.size() - 4;
+    int refused = 0;
+    for (qsizetype off = 0; off < lastRb; ++off) {
+        for (uchar v : {0x00, 0x01, 0x7F, 0x80, 0xFF}) {
+            QByteArray b = base;
+            b[off] = char(v);
+            TLibComponent c;
+            QString key;
+            if (!ReadComponentBytes(b, c, key)) {
+                ++refused;
+                continue;
+            }
+            // The reader stops after the last register output and ignores anything after it.
+            const QByteArray again = ComponentFileBytes(c, key);
+            EXPECT_EQ(again, b.left(again.size())) << "byte " << off << " = " << int(v);
+        }
+    }
+    EXPECT_GT(refused, 0);
 }
