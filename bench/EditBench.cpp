@@ -89,14 +89,16 @@ struct TBigDoc {
         const auto ctrl = Qt::ControlModifier;
         Host.Lib.SetOperationID(Gate);
         for (int j = 0; j < Rows; ++j)
-            for (int i = 0; i < Cols; ++i) Click(GateX(i), GateY(j), ctrl);
+            for (int i = 0; i < Cols; ++i)
+                Click(GateX(i), GateY(j), ctrl);
         int markers = 10000 - Cols * Rows;
         for (int32_t code : {ecInput1, ecOutput1}) {
             Host.Lib.SetOperationID(code);
             const int count = code == ecInput1 ? markers / 2 : markers - markers / 2;
             for (int k = 0; k < count; ++k) {
                 const int cell = code == ecInput1 ? k : markers / 2 + k;
-                Click(GateX(cell % Cols) + 65, GateY(cell / Cols) + (code == ecInput1 ? 10 : 40), ctrl);
+                Click(GateX(cell % Cols) + 65, GateY(cell / Cols) + (code == ecInput1 ? 10 : 40),
+                      ctrl);
             }
         }
         // Wires: output (x + 40, y + 20) to the next gate's input (x + 90, y + 10).

@@ -13,7 +13,8 @@ void DestroySelected(std::vector<std::unique_ptr<T>>& list, std::vector<T*>& sel
     std::vector<std::unique_ptr<T>> removed;
     auto keep = std::stable_partition(list.begin(), list.end(),
                                       [&](const auto& e) { return !doomed.count(e.get()); });
-    for (auto it = keep; it != list.end(); ++it) removed.push_back(std::move(*it));
+    for (auto it = keep; it != list.end(); ++it)
+        removed.push_back(std::move(*it));
     list.erase(keep, list.end());
     for (auto it = selected.rbegin(); it != selected.rend(); ++it)
         for (auto& e : removed)
@@ -36,16 +37,22 @@ void TCircuitDoc::DeleteComponents() {
                 FSelectedLinkList.push_back(n->OwnerLink);
         };
         if (e.IsMarker()) add(e.MainNode());
-        for (PLinkNode n : e.Input()) add(n);
-        for (PLinkNode n : e.Output()) add(n);
+        for (PLinkNode n : e.Input())
+            add(n);
+        for (PLinkNode n : e.Output())
+            add(n);
     };
-    for (const TBaseComponent* c : FSelectedCompList) addPinLinks(*c);
-    for (const TIOMarker* m : FSelectedInputList) addPinLinks(*m);
-    for (const TIOMarker* m : FSelectedOutputList) addPinLinks(*m);
+    for (const TBaseComponent* c : FSelectedCompList)
+        addPinLinks(*c);
+    for (const TIOMarker* m : FSelectedInputList)
+        addPinLinks(*m);
+    for (const TIOMarker* m : FSelectedOutputList)
+        addPinLinks(*m);
 
     // Links, the last selected first, each removed as a single link is.
     const std::vector<TLink*> doomed(FSelectedLinkList.rbegin(), FSelectedLinkList.rend());
-    for (TLink* link : doomed) DeleteEmptyLink(link);
+    for (TLink* link : doomed)
+        DeleteEmptyLink(link);
     FSelectedLinkList.clear();
 
     DestroySelected(FComponentList, FSelectedCompList);

@@ -11,17 +11,27 @@ void TCircuitDoc::KeyDown(int key, Qt::KeyboardModifiers) {
         DeleteComponents();
         if (FTreeView && FTreeView->Owner() == this) {
             const QList<QStandardItem*> items = FTreeView->SelectedItems();
-            for (auto it = items.rbegin(); it != items.rend(); ++it) FTreeView->Toggle(*it);
+            for (auto it = items.rbegin(); it != items.rend(); ++it)
+                FTreeView->Toggle(*it);
             FTreeView->SelectAdd(FTreeView->FirstItem());
         }
         FHost.HideInspector(this);
         break;
     }
-    case Qt::Key_Left: ScrollTo(Qt::Horizontal, FScrollX - step); break;
-    case Qt::Key_Right: ScrollTo(Qt::Horizontal, FScrollX + step); break;
-    case Qt::Key_Up: ScrollTo(Qt::Vertical, FScrollY - step); break;
-    case Qt::Key_Down: ScrollTo(Qt::Vertical, FScrollY + step); break;
-    default: break;
+    case Qt::Key_Left:
+        ScrollTo(Qt::Horizontal, FScrollX - step);
+        break;
+    case Qt::Key_Right:
+        ScrollTo(Qt::Horizontal, FScrollX + step);
+        break;
+    case Qt::Key_Up:
+        ScrollTo(Qt::Vertical, FScrollY - step);
+        break;
+    case Qt::Key_Down:
+        ScrollTo(Qt::Vertical, FScrollY + step);
+        break;
+    default:
+        break;
     }
     // After any key both offsets are whole cells again, horizontal first.
     ScrollTo(Qt::Horizontal, FScrollX);

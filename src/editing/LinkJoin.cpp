@@ -60,7 +60,8 @@ PLinkNode* TCircuitDoc::PinSlot(TConnectorType kind, int32_t compIndex, int32_t 
         el = FOutputList[size_t(compIndex)].get();
         output = true;
         break;
-    default: return nullptr;
+    default:
+        return nullptr;
     }
     PLinkNode* slot = nullptr;
     if (el->IsMarker() && MarkerBits(el->LibID()) == 1) {

@@ -62,7 +62,8 @@ void TCircuitDoc::ReleaseLinkNodes(TLink* link) {
     }
     link->Nodes.clear();
     // Released last: the steps above may still look at a neighbour that is released here.
-    for (PLinkNode n : owned) delete n;
+    for (PLinkNode n : owned)
+        delete n;
 }
 
 void TCircuitDoc::EraseLink(size_t index) {

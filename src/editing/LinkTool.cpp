@@ -6,10 +6,14 @@ namespace {
 // True when `to` lies on the axis through `from`, strictly in direction `d`.
 bool Ahead(const TLinkNode& from, int32_t x, int32_t y, int d) {
     switch (d) {
-    case dirUp: return x == from.X && y < from.Y;
-    case dirLeft: return y == from.Y && x < from.X;
-    case dirDown: return x == from.X && y > from.Y;
-    default: return y == from.Y && x > from.X;
+    case dirUp:
+        return x == from.X && y < from.Y;
+    case dirLeft:
+        return y == from.Y && x < from.X;
+    case dirDown:
+        return x == from.X && y > from.Y;
+    default:
+        return y == from.Y && x > from.X;
     }
 }
 
@@ -96,10 +100,18 @@ void TCircuitDoc::ExtendLink() {
         const int c = FCellSize;
         const TLinkNode& q = *prev;
         switch (d) {
-        case dirUp: n->Y = q.Y < FMovY ? FMovY : q.Y + c; break;
-        case dirLeft: n->X = q.X < FMovX ? FMovX : q.X + c; break;
-        case dirDown: n->Y = FMovY < q.Y ? FMovY : q.Y - c; break;
-        default: n->X = FMovX < q.X ? FMovX : q.X - c; break;
+        case dirUp:
+            n->Y = q.Y < FMovY ? FMovY : q.Y + c;
+            break;
+        case dirLeft:
+            n->X = q.X < FMovX ? FMovX : q.X + c;
+            break;
+        case dirDown:
+            n->Y = FMovY < q.Y ? FMovY : q.Y - c;
+            break;
+        default:
+            n->X = FMovX < q.X ? FMovX : q.X - c;
+            break;
         }
         onNode = true;
     }
@@ -138,7 +150,9 @@ void TCircuitDoc::ResetLinkMode() {
     DocRepaint();
 }
 
-void TCircuitDoc::UnFocus() { ResetLinkMode(); }
+void TCircuitDoc::UnFocus() {
+    ResetLinkMode();
+}
 
 void TCircuitDoc::DblClick(Qt::KeyboardModifiers shift) {
     // Without Ctrl the palette returns to the selection tool and a wire of one node goes; with

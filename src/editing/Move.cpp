@@ -27,7 +27,8 @@ int32_t PickCorrection(const std::vector<int64_t>& list) {
     if (list.front() < 0)
         v = *std::min_element(list.begin(), list.end());
     else
-        for (int64_t x : list) v = std::max(v, x < 0 ? -x : x);
+        for (int64_t x : list)
+            v = std::max(v, x < 0 ? -x : x);
     return int32_t(std::clamp<int64_t>(v, -TCircuitDoc::ContentWidth, TCircuitDoc::ContentWidth));
 }
 } // namespace
@@ -68,9 +69,12 @@ void TCircuitDoc::ShiftSelection(int32_t delta, Qt::Orientation axis) {
         else
             e.SetY(e.Y() + delta);
     };
-    for (TBaseComponent* c : FSelectedCompList) shift(*c);
-    for (TIOMarker* m : FSelectedInputList) shift(*m);
-    for (TIOMarker* m : FSelectedOutputList) shift(*m);
+    for (TBaseComponent* c : FSelectedCompList)
+        shift(*c);
+    for (TIOMarker* m : FSelectedInputList)
+        shift(*m);
+    for (TIOMarker* m : FSelectedOutputList)
+        shift(*m);
 }
 
 void TCircuitDoc::Drag(int x, int y) {
@@ -108,10 +112,12 @@ void TCircuitDoc::Drag(int x, int y) {
             if (dir == sdDown && ey > vr - 2 * c) ys.push_back(vr - 2 * c - ey - reduce);
             if (dir == sdRight && ex > hr - c) xs.push_back(hr - c - ex - reduce);
         };
-        for (TBaseComponent* cmp : FSelectedCompList) moveElement(*cmp, 0);
+        for (TBaseComponent* cmp : FSelectedCompList)
+            moveElement(*cmp, 0);
         // A 1-bit marker keeps its centre, not its corner, within the limits.
         for (auto* list : {&FSelectedInputList, &FSelectedOutputList})
-            for (TIOMarker* m : *list) moveElement(*m, m->Bits() == 1 ? c / 2 : 0);
+            for (TIOMarker* m : *list)
+                moveElement(*m, m->Bits() == 1 ? c / 2 : 0);
 
         for (TLink* link : FSelectedLinkList)
             for (auto it = link->Nodes.rbegin(); it != link->Nodes.rend(); ++it) {
@@ -129,7 +135,8 @@ void TCircuitDoc::Drag(int x, int y) {
                 const TLinkNode* const* k = n->Child;
                 switch (dir) {
                 case sdUp:
-                    if (k[dirUp] && ny < int64_t(k[dirUp]->Y) + c) ys.push_back(int64_t(k[dirUp]->Y) + c - ny);
+                    if (k[dirUp] && ny < int64_t(k[dirUp]->Y) + c)
+                        ys.push_back(int64_t(k[dirUp]->Y) + c - ny);
                     if (ny < c) ys.push_back(c - ny);
                     break;
                 case sdLeft:
@@ -147,14 +154,17 @@ void TCircuitDoc::Drag(int x, int y) {
                         xs.push_back(int64_t(k[dirRight]->X) - c - nx);
                     if (nx > hr - c) xs.push_back(hr - c - nx);
                     break;
-                case sdNone: break;
+                case sdNone:
+                    break;
                 }
                 // A wire end that may only slide along its line pulls its element back onto it.
                 if (n->CmpOwnerPtr && (n->MoveDir == mdHorz || n->MoveDir == mdVert)) {
                     QPoint p;
                     if (PinPointOf(*n, &p)) {
-                        if (n->MoveDir == mdHorz && n->Y != p.y()) ys.push_back(int64_t(n->Y) - p.y());
-                        if (n->MoveDir == mdVert && n->X != p.x()) xs.push_back(int64_t(n->X) - p.x());
+                        if (n->MoveDir == mdHorz && n->Y != p.y())
+                            ys.push_back(int64_t(n->Y) - p.y());
+                        if (n->MoveDir == mdVert && n->X != p.x())
+                            xs.push_back(int64_t(n->X) - p.x());
                     }
                 }
             }

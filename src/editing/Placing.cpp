@@ -21,7 +21,8 @@ void TCircuitDoc::PlaceElement(int32_t code, Qt::KeyboardModifiers shift) {
         const int half = MarkerBits(code) == 1 ? c / 2 : 0;
         marker->SetPosition(FMovX - half, FMovY - half);
         const bool input = IsInputMarkerCode(code);
-        marker->SetName(GenerateElementName(input ? QStringLiteral("Input") : QStringLiteral("Output")));
+        marker->SetName(
+            GenerateElementName(input ? QStringLiteral("Input") : QStringLiteral("Output")));
         TIOMarker* m = marker.get();
         (input ? FInputList : FOutputList).push_back(std::move(marker));
         (input ? FSelectedInputList : FSelectedOutputList).push_back(m);

@@ -12,7 +12,9 @@ namespace {
 constexpr int kPinZone = 5;
 
 // Integer division that truncates, then times `c`: the grid line at or below (towards zero) v.
-int64_t SnapDown(int64_t v, int c) { return (v / c) * c; }
+int64_t SnapDown(int64_t v, int c) {
+    return (v / c) * c;
+}
 } // namespace
 
 void TCircuitDoc::TrackPointer(int x, int y) {

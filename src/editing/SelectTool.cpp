@@ -94,7 +94,8 @@ void TCircuitDoc::SelectInRect(QPoint from, QPoint to) {
     auto treeItem = [&](const TLink* link) -> QStandardItem* {
         if (!FTreeView || !FLinksRoot) return nullptr;
         if (linkRow.empty())
-            for (size_t i = 0; i < FLinkList.size(); ++i) linkRow[FLinkList[i].get()] = int(i);
+            for (size_t i = 0; i < FLinkList.size(); ++i)
+                linkRow[FLinkList[i].get()] = int(i);
         auto it = linkRow.find(link);
         return it == linkRow.end() ? nullptr : FLinksRoot->child(it->second);
     };

@@ -53,7 +53,8 @@ void EditTest::Click(int x, int y, Qt::MouseButton button, Qt::KeyboardModifiers
 void EditTest::DragPath(QPoint from, std::initializer_list<QPoint> path) {
     Move(from.x(), from.y());
     Press(from.x(), from.y());
-    for (QPoint p : path) Move(p.x(), p.y());
+    for (QPoint p : path)
+        Move(p.x(), p.y());
     Release();
 }
 
@@ -84,7 +85,8 @@ TBaseComponent* EditTest::PlaceComponent(QPoint p, int32_t libID) {
 TLink* EditTest::Wire(std::initializer_list<QPoint> points) {
     Tool(ecLink);
     const size_t before = doc->LinkList().size();
-    for (QPoint p : points) Click(p);
+    for (QPoint p : points)
+        Click(p);
     EXPECT_EQ(doc->LinkList().size(), before + 1);
     return doc->LinkList().size() > before ? doc->LinkList()[before].get() : nullptr;
 }
@@ -99,7 +101,8 @@ QPoint EditTest::Aim(TPin p) const {
 
 std::vector<QPoint> EditTest::Points(const TLink* link) {
     std::vector<QPoint> pts;
-    for (const TLinkNode* n : link->Nodes) pts.emplace_back(n->X, n->Y);
+    for (const TLinkNode* n : link->Nodes)
+        pts.emplace_back(n->X, n->Y);
     return pts;
 }
 
@@ -121,6 +124,7 @@ bool EditTest::TreeSelected(const TLink* link) const {
 
 QStringList EditTest::Texts(const QStandardItem* group) const {
     QStringList t;
-    for (int r = 0; r < group->rowCount(); ++r) t << group->child(r)->text();
+    for (int r = 0; r < group->rowCount(); ++r)
+        t << group->child(r)->text();
     return t;
 }

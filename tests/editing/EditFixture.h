@@ -2,11 +2,11 @@
 // the way the main window does, and the invariant checker run after every event.
 #pragma once
 
+#include "files/DocTree.h"
+#include "library/Lib.h"
 #include "support/CircuitBuilder.h"
 #include "support/FakeHost.h"
 #include "support/Invariants.h"
-#include "files/DocTree.h"
-#include "library/Lib.h"
 
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -47,7 +47,9 @@ protected:
     // Move there, press, release.
     void Click(int x, int y, Qt::MouseButton button = Qt::LeftButton,
                Qt::KeyboardModifiers mods = {});
-    void Click(QPoint p, Qt::KeyboardModifiers mods = {}) { Click(p.x(), p.y(), Qt::LeftButton, mods); }
+    void Click(QPoint p, Qt::KeyboardModifiers mods = {}) {
+        Click(p.x(), p.y(), Qt::LeftButton, mods);
+    }
     // Press at `from`, move through `path`, release.
     void DragPath(QPoint from, std::initializer_list<QPoint> path);
     void Key(int key, Qt::KeyboardModifiers mods = {});

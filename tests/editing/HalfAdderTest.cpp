@@ -6,12 +6,14 @@ namespace {
 using Session = EditTest;
 
 TEST_F(Session, AHalfAdderDrawnWithThePointerAddsDragsDeletesAndSaves) {
-    TIOMarker* a = PlaceInput({100, 100});                   // pin (110, 100)
-    TIOMarker* b = PlaceInput({100, 200});                   // pin (110, 200)
-    TBaseComponent* xr = PlaceComponent({300, 90}, gates.Xor); // in (290,100) (290,120), out (340,110)
-    TBaseComponent* nd = PlaceComponent({300, 190}, gates.And); // in (290,200) (290,220), out (340,210)
-    TIOMarker* s = PlaceOutput({400, 110});                  // pin (390, 110)
-    TIOMarker* c = PlaceOutput({400, 210});                  // pin (390, 210)
+    TIOMarker* a = PlaceInput({100, 100}); // pin (110, 100)
+    TIOMarker* b = PlaceInput({100, 200}); // pin (110, 200)
+    TBaseComponent* xr =
+        PlaceComponent({300, 90}, gates.Xor); // in (290,100) (290,120), out (340,110)
+    TBaseComponent* nd =
+        PlaceComponent({300, 190}, gates.And); // in (290,200) (290,220), out (340,210)
+    TIOMarker* s = PlaceOutput({400, 110});    // pin (390, 110)
+    TIOMarker* c = PlaceOutput({400, 210});    // pin (390, 210)
     EXPECT_EQ(Texts(doc->InputsRoot()), (QStringList{"Input1", "Input2"}));
     EXPECT_EQ(Texts(doc->ComponentsRoot()), (QStringList{"Xor1", "And1"}));
     EXPECT_EQ(Texts(doc->OutputsRoot()), (QStringList{"Output1", "Output2"}));
@@ -29,10 +31,11 @@ TEST_F(Session, AHalfAdderDrawnWithThePointerAddsDragsDeletesAndSaves) {
     ASSERT_EQ(bWire->Nodes.size(), 3u);
     EXPECT_EQ(aWire->Nodes[1], aBranch->Nodes.back());
     EXPECT_EQ(bWire->Nodes[1], bBranch->Nodes.back());
-    const TPin pins[] = {build.In(a),     build.In(b),     build.In(xr, 0), build.In(xr, 1),
-                         build.Out(xr),   build.In(nd, 0), build.In(nd, 1), build.Out(nd),
-                         build.In(s),     build.In(c)};
-    for (const TPin& p : pins) EXPECT_NE(Slot(p), nullptr);
+    const TPin pins[] = {build.In(a),   build.In(b),     build.In(xr, 0), build.In(xr, 1),
+                         build.Out(xr), build.In(nd, 0), build.In(nd, 1), build.Out(nd),
+                         build.In(s),   build.In(c)};
+    for (const TPin& p : pins)
+        EXPECT_NE(Slot(p), nullptr);
     EXPECT_EQ(Slot(build.Out(xr))->OwnerLink, sWire);
     EXPECT_EQ(Slot(build.In(c))->OwnerLink, cWire);
 

@@ -24,7 +24,7 @@ TEST_F(Links, APressThenARightPressLeavesNoLinkAndTheNameIsFreeAgain) {
 }
 
 TEST_F(Links, AWireFromAFreePinToAnotherEndsThereAndReturnsToTheSelectionTool) {
-    TIOMarker* in = build.AddInput(ecInput1, 100, 100);      // pin (110, 100)
+    TIOMarker* in = build.AddInput(ecInput1, 100, 100);            // pin (110, 100)
     TBaseComponent* gate = build.AddComponent(gates.And, 300, 90); // inputs (290, 100), (290, 120)
     Sync();
     Tool(ecLink);
@@ -64,10 +64,10 @@ TEST_F(Links, PressesMoveTheEndOrAddBends) {
     } steps[] = {
         {{100, 100}, {{100, 100}}},
         {{200, 100}, {{100, 100}, {200, 100}}},
-        {{300, 100}, {{100, 100}, {300, 100}}}, // further along: the end moves
-        {{300, 100}, {{100, 100}, {300, 100}}}, // on its own end: nothing
-        {{250, 100}, {{100, 100}, {250, 100}}}, // back along the segment: shorter
-        {{60, 100}, {{100, 100}, {110, 100}}},  // but not below one cell
+        {{300, 100}, {{100, 100}, {300, 100}}},             // further along: the end moves
+        {{300, 100}, {{100, 100}, {300, 100}}},             // on its own end: nothing
+        {{250, 100}, {{100, 100}, {250, 100}}},             // back along the segment: shorter
+        {{60, 100}, {{100, 100}, {110, 100}}},              // but not below one cell
         {{110, 200}, {{100, 100}, {110, 100}, {110, 200}}}, // a turn: a bend
         {{110, 160}, {{100, 100}, {110, 100}, {110, 160}}},
         {{110, 100}, {{100, 100}, {110, 100}, {110, 110}}},
@@ -88,15 +88,13 @@ TEST_F(Links, PressesMoveTheEndOrAddBends) {
 
 TEST_F(Links, WhileDrawingThePointerFollowsTheAxisOfTheLastNode) {
     struct TDirCase {
-        int X, Y;     // pointer
-        uint8_t Dir;  // drawing direction
-        QPoint Mov;   // projected pointer
+        int X, Y;    // pointer
+        uint8_t Dir; // drawing direction
+        QPoint Mov;  // projected pointer
     } cases[] = {
         {210, 203, dirRight, {210, 200}}, // 10 right, 3 down: horizontal
-        {188, 196, dirLeft, {190, 200}},
-        {203, 250, dirDown, {200, 250}},
-        {196, 140, dirUp, {200, 140}},
-        {207, 207, dirDown, {200, 210}}, // a tie is vertical
+        {188, 196, dirLeft, {190, 200}},  {203, 250, dirDown, {200, 250}},
+        {196, 140, dirUp, {200, 140}},    {207, 207, dirDown, {200, 210}}, // a tie is vertical
         {200, 200, dirUp, {200, 200}},
     };
     Tool(ecLink);
@@ -188,13 +186,18 @@ TEST_F(Links, LinkIntersectTellsWhichNodesItDiscarded) {
     // Each case appends one node to a fresh link and joins it with no pin under the pointer.
     struct TJoinCase {
         const char* What;
-        Pts Own;        // the link's nodes before the new one
-        QPoint New;     // the new node
-        bool Result;    // the returned value
-        bool Kept;      // the node survives
-        bool Junction;  // it became a junction
+        Pts Own;       // the link's nodes before the new one
+        QPoint New;    // the new node
+        bool Result;   // the returned value
+        bool Kept;     // the node survives
+        bool Junction; // it became a junction
     } cases[] = {
-        {"inside its own link", {{100, 100}, {300, 100}, {300, 200}, {200, 200}}, {200, 100}, true, false, false},
+        {"inside its own link",
+         {{100, 100}, {300, 100}, {300, 200}, {200, 200}},
+         {200, 100},
+         true,
+         false,
+         false},
         {"along the other link", {{400, 150}}, {250, 150}, false, false, false},
         {"across the other link", {{250, 250}}, {250, 150}, false, true, true},
         {"nowhere", {{500, 500}}, {500, 600}, false, true, false},
@@ -323,16 +326,20 @@ TEST_F(Links, WithHighlightingAPressClearsTheRunColours) {
     TLink* other = build.FreeLink({{100, 100}, {300, 100}});
     Sync();
     for (bool highlighting : {false, true}) {
-        for (PLinkNode n : other->Nodes) n->Color = cRed;
+        for (PLinkNode n : other->Nodes)
+            n->Color = cRed;
         host.Highlighting = highlighting;
         Tool(ecLink);
         Click(500, 500);
-        for (PLinkNode n : other->Nodes) EXPECT_EQ(n->Color, highlighting ? cDefault : cRed);
+        for (PLinkNode n : other->Nodes)
+            EXPECT_EQ(n->Color, highlighting ? cDefault : cRed);
         doc->ResetLinkMode();
     }
-    for (PLinkNode n : other->Nodes) n->Color = cBlue;
+    for (PLinkNode n : other->Nodes)
+        n->Color = cBlue;
     doc->ResetLinkColors();
-    for (PLinkNode n : other->Nodes) EXPECT_EQ(n->Color, cDefault);
+    for (PLinkNode n : other->Nodes)
+        EXPECT_EQ(n->Color, cDefault);
 }
 
 // A wire joined to a pin of a selected element joins the selection, as the element's other wires

@@ -7,7 +7,8 @@ using Moving = EditTest;
 using Pts = std::vector<QPoint>;
 
 std::vector<QPoint> Shifted(std::vector<QPoint> pts, QPoint by) {
-    for (QPoint& p : pts) p += by;
+    for (QPoint& p : pts)
+        p += by;
     return pts;
 }
 
@@ -36,14 +37,14 @@ TEST_F(Moving, AGateOnAStraightWireToAGateLeftBehindOnlyMovesAlongTheWire) {
         QPoint Pointer;
         QPoint A; // A's position after the move
     } steps[] = {
-        {{110, 150}, {100, 80}},   // down: pushed back completely
-        {{110, 40}, {100, 80}},    // up
-        {{160, 100}, {150, 80}},   // right, along the wire
-        {{260, 100}, {240, 80}},   // no closer than one cell to B's pin
-        {{320, 160}, {240, 80}},   // diagonal: both steps blocked
-        {{200, 220}, {120, 80}},   // diagonal: the vertical step is blocked, the horizontal is not
-        {{202, 223}, {120, 80}},   // the same grid point: nothing moves
-        {{60, 100}, {10, 80}},     // the left limit: X = C
+        {{110, 150}, {100, 80}}, // down: pushed back completely
+        {{110, 40}, {100, 80}},  // up
+        {{160, 100}, {150, 80}}, // right, along the wire
+        {{260, 100}, {240, 80}}, // no closer than one cell to B's pin
+        {{320, 160}, {240, 80}}, // diagonal: both steps blocked
+        {{200, 220}, {120, 80}}, // diagonal: the vertical step is blocked, the horizontal is not
+        {{202, 223}, {120, 80}}, // the same grid point: nothing moves
+        {{60, 100}, {10, 80}},   // the left limit: X = C
         {{-50, 100}, {10, 80}},
     };
     Move(110, 100);
@@ -60,7 +61,7 @@ TEST_F(Moving, AGateOnAStraightWireToAGateLeftBehindOnlyMovesAlongTheWire) {
 TEST_F(Moving, AnLShapedWireKeepsItsSecondRunWhileTheGateMovesFreely) {
     TBaseComponent* a = build.AddComponent(gates.Not, 100, 180); // output (140, 200)
     TBaseComponent* b = build.AddComponent(gates.Not, 300, 80);  // input (290, 100)
-    TLink* wire = build.Connect(build.Out(a), build.In(b));       // bend at (290, 200)
+    TLink* wire = build.Connect(build.Out(a), build.In(b));      // bend at (290, 200)
     Sync();
     Click(110, 200);
     ASSERT_EQ(doc->SelectedLinkList(), std::vector<TLink*>{wire});
@@ -75,7 +76,7 @@ TEST_F(Moving, AnLShapedWireKeepsItsSecondRunWhileTheGateMovesFreely) {
 
 TEST_F(Moving, ASelectionHoldingBothEndsOfEveryWireMovesRigidly) {
     // A wire between two markers, and a branch from a gate ending in a junction on it.
-    TIOMarker* in = build.AddInput(ecInput1, 100, 100);   // pin (110, 100)
+    TIOMarker* in = build.AddInput(ecInput1, 100, 100);    // pin (110, 100)
     TIOMarker* out = build.AddOutput(ecOutput1, 450, 100); // pin (440, 100)
     TLink* main = build.Connect(build.In(in), build.In(out));
     TBaseComponent* gate = build.AddComponent(gates.Not, 300, 180);
@@ -91,15 +92,16 @@ TEST_F(Moving, ASelectionHoldingBothEndsOfEveryWireMovesRigidly) {
     EXPECT_EQ(QPoint(in->X(), in->Y()), QPoint(95, 95) + by);
     EXPECT_EQ(QPoint(gate->X(), gate->Y()), QPoint(300, 180) + by);
     for (TLink* l : {main, branch})
-        for (PLinkNode n : l->Nodes) EXPECT_EQ(n->MoveDir, mdAll);
+        for (PLinkNode n : l->Nodes)
+            EXPECT_EQ(n->MoveDir, mdAll);
 }
 
 TEST_F(Moving, AJunctionSlidesAlongTheWireItSplitsWhileItsOwnWireFollows) {
     TIOMarker* in = build.AddInput(ecInput1, 100, 100);
     TIOMarker* out = build.AddOutput(ecOutput1, 450, 100);
-    TLink* main = build.Connect(build.In(in), build.In(out)); // (110, 100) to (440, 100)
+    TLink* main = build.Connect(build.In(in), build.In(out));       // (110, 100) to (440, 100)
     TBaseComponent* gate = build.AddComponent(gates.Not, 300, 180); // input (290, 200)
-    TLink* branch = build.ConnectToLink(build.In(gate), main, 0);  // (290,200) (270,200) (270,100)
+    TLink* branch = build.ConnectToLink(build.In(gate), main, 0);   // (290,200) (270,200) (270,100)
     Sync();
     ASSERT_EQ(Points(branch), (Pts{{290, 200}, {270, 200}, {270, 100}}));
     Click(310, 200);
@@ -194,12 +196,9 @@ TEST_F(Moving, ARectangleDraggedOutOfTheWindowScrollsFiveCellsPerMove) {
         int ScrollX, ScrollY;
         QPoint RectTo;
     } cases[] = {
-        {1005, 300, 50, 0, {1010, 300}},
-        {1005, 300, 100, 0, {1060, 300}},
-        {990, 300, 100, 0, {1090, 300}},
-        {500, 605, 100, 50, {600, 610}},
-        {-5, 300, 50, 50, {100, 350}},
-        {500, -5, 50, 0, {550, 50}},
+        {1005, 300, 50, 0, {1010, 300}}, {1005, 300, 100, 0, {1060, 300}},
+        {990, 300, 100, 0, {1090, 300}}, {500, 605, 100, 50, {600, 610}},
+        {-5, 300, 50, 50, {100, 350}},   {500, -5, 50, 0, {550, 50}},
     };
     for (const TEdgeCase& c : cases) {
         doc->MouseMove({}, c.X, c.Y);

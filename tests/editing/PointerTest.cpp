@@ -17,10 +17,10 @@ struct TSnapCase {
 TEST_F(Pointer, SnapsToTheNearestGridPointWithinTheDrawingArea) {
     const TSnapCase cases[] = {
         {1000, 600, 0, 0, 14, 14, 10, 10},
-        {1000, 600, 0, 0, 15, 25, 20, 30},          // half-way goes to the larger line
-        {1000, 600, 0, 0, 3, 4, 10, 10},            // lower clamp
-        {1000, 600, 0, 0, -40, -7, 10, 10},         // outside the window
-        {1000, 600, 120, 50, 14, 14, 130, 60},      // scroll offsets are added
+        {1000, 600, 0, 0, 15, 25, 20, 30},             // half-way goes to the larger line
+        {1000, 600, 0, 0, 3, 4, 10, 10},               // lower clamp
+        {1000, 600, 0, 0, -40, -7, 10, 10},            // outside the window
+        {1000, 600, 120, 50, 14, 14, 130, 60},         // scroll offsets are added
         {1000, 500, 9000, 4500, 999, 499, 9990, 4980}, // upper clamp: 9990 and 4980
         {1000, 600, 0, 0, INT_MAX, INT_MAX, 9990, 4980},
         {1000, 600, 0, 0, INT_MIN, INT_MIN, 10, 10},
@@ -166,7 +166,8 @@ TEST_F(Pointer, PlacesEachKindOfElementAtTheSnappedPointNamedSelectedAndInTheTre
             ASSERT_EQ(doc->OutputList().size(), 1u);
             e = doc->OutputList()[0].get();
             group = doc->OutputsRoot();
-            EXPECT_EQ(doc->SelectedOutputList(), std::vector<TIOMarker*>{doc->OutputList()[0].get()});
+            EXPECT_EQ(doc->SelectedOutputList(),
+                      std::vector<TIOMarker*>{doc->OutputList()[0].get()});
         } else {
             ASSERT_EQ(doc->ComponentList().size(), 1u);
             e = doc->ComponentList()[0].get();
@@ -217,13 +218,13 @@ TEST_F(Pointer, NamesTakeTheSmallestFreeNumberAcrossAllKinds) {
 
 TEST_F(Pointer, CtrlKeepsTheElementForEveryPressUntilCtrlIsReleased) {
     Tool(gates.Xor);
-    for (int y : {100, 200, 300}) Click(100, y, Qt::LeftButton, Qt::ControlModifier);
+    for (int y : {100, 200, 300})
+        Click(100, y, Qt::LeftButton, Qt::ControlModifier);
     EXPECT_EQ(host.Lib.OperationID(), gates.Xor);
     ASSERT_EQ(doc->ComponentList().size(), 3u);
     EXPECT_EQ(doc->ComponentList()[2]->Name(), "Xor3");
     // Only the newest placement stays selected.
-    EXPECT_EQ(doc->SelectedCompList(),
-              std::vector<TBaseComponent*>{doc->ComponentList()[2].get()});
+    EXPECT_EQ(doc->SelectedCompList(), std::vector<TBaseComponent*>{doc->ComponentList()[2].get()});
     doc->KeyUp(Qt::Key_Shift, {});
     EXPECT_EQ(host.Lib.OperationID(), gates.Xor);
     doc->KeyUp(Qt::Key_Control, {});

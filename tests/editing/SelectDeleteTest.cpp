@@ -16,9 +16,9 @@ struct TWired {
 
 TWired AddWiredGate(TCircuitBuilder& b, const TGateIds& gates) {
     TWired w;
-    w.In = b.AddInput(ecInput1, 100, 100);             // pin (110, 100)
-    w.Gate = b.AddComponent(gates.Not, 300, 80);       // body 300..330 x 80..120, in (290, 100)
-    w.Out = b.AddOutput(ecOutput1, 450, 100);          // pin (440, 100)
+    w.In = b.AddInput(ecInput1, 100, 100);       // pin (110, 100)
+    w.Gate = b.AddComponent(gates.Not, 300, 80); // body 300..330 x 80..120, in (290, 100)
+    w.Out = b.AddOutput(ecOutput1, 450, 100);    // pin (440, 100)
     w.ToGate = b.Connect(b.In(w.In), b.In(w.Gate));
     w.FromGate = b.Connect(b.Out(w.Gate), b.In(w.Out)); // (340, 100) to (440, 100)
     return w;
@@ -87,7 +87,7 @@ TEST_F(Selecting, ARectangleSelectsWhatItsBoxTouchesEndsIncluded) {
         {{200, 350}, {300, 450}, false, false, true, false}, // across the middle of a wire
         {{200, 401}, {300, 450}, false, false, false, false},
         {{600, 400}, {600, 400}, false, false, true, false}, // on its last node
-        {{690, 90}, {710, 110}, false, false, false, true},   // a wire of one node
+        {{690, 90}, {710, 110}, false, false, false, true},  // a wire of one node
         {{120, 130}, {700, 400}, true, true, true, false},
     };
     for (const TRectCase& c : cases) {
@@ -95,7 +95,10 @@ TEST_F(Selecting, ARectangleSelectsWhatItsBoxTouchesEndsIncluded) {
         doc->SelectInRect(c.From, c.To);
         Check();
         const auto where = QStringLiteral("(%1,%2)-(%3,%4)")
-                               .arg(c.From.x()).arg(c.From.y()).arg(c.To.x()).arg(c.To.y())
+                               .arg(c.From.x())
+                               .arg(c.From.y())
+                               .arg(c.To.x())
+                               .arg(c.To.y())
                                .toStdString();
         EXPECT_EQ(gate->Selected(), c.Gate) << where;
         EXPECT_EQ(in->Selected(), c.In) << where;
@@ -166,8 +169,8 @@ TEST_F(Selecting, DeletingAGateTakesTheWiresOnItsPinsAndFreesThePinsAtTheirOther
 
 TEST_F(Selecting, DeletingALinkThatAnotherEndsOnLeavesThatOneAPlainEnd) {
     TLink* parent = build.FreeLink({{100, 100}, {300, 100}});
-    TLink* branch = build.ConnectToLink(build.Out(build.AddComponent(gates.Not, 100, 200)),
-                                        parent, 0); // junction at (200, 100)
+    TLink* branch = build.ConnectToLink(build.Out(build.AddComponent(gates.Not, 100, 200)), parent,
+                                        0); // junction at (200, 100)
     PLinkNode j = branch->Nodes.back();
     Sync();
     Click(120, 100); // on the parent only
@@ -231,9 +234,12 @@ TEST_F(Selecting, ArrowKeysScrollByFiveCellsWithinTheRange) {
     struct TKeyCase {
         int FromX, FromY, Key, ToX, ToY;
     } cases[] = {
-        {0, 0, Qt::Key_Right, 50, 0},     {0, 0, Qt::Key_Down, 0, 50},
-        {0, 0, Qt::Key_Left, 0, 0},       {0, 0, Qt::Key_Up, 0, 0},
-        {100, 100, Qt::Key_Left, 50, 100}, {100, 100, Qt::Key_Up, 100, 50},
+        {0, 0, Qt::Key_Right, 50, 0},
+        {0, 0, Qt::Key_Down, 0, 50},
+        {0, 0, Qt::Key_Left, 0, 0},
+        {0, 0, Qt::Key_Up, 0, 0},
+        {100, 100, Qt::Key_Left, 50, 100},
+        {100, 100, Qt::Key_Up, 100, 50},
         {8980, 4390, Qt::Key_Right, 9000, 4390}, // client 1000 x 600: at most 9000 x 4400
         {8980, 4390, Qt::Key_Down, 8980, 4400},
         {30, 40, Qt::Key_A, 30, 40},

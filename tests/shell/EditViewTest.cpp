@@ -57,7 +57,8 @@ protected:
         MoveTo(from);
         Send(QEvent::MouseButtonPress, ToSurface(from), Qt::LeftButton, Qt::LeftButton);
         QPoint last = from;
-        for (QPoint p : path) MoveTo(last = p, Qt::LeftButton);
+        for (QPoint p : path)
+            MoveTo(last = p, Qt::LeftButton);
         Send(QEvent::MouseButtonRelease, ToSurface(last), Qt::LeftButton, Qt::NoButton);
         Check();
     }
