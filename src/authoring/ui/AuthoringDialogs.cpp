@@ -1,0 +1,38 @@
+#include "authoring/ui/AuthoringDialogs.h"
+
+#include "authoring/CompileCommand.h"
+#include "authoring/ui/NewComponentForm.h"
+#include "library/ui/ConfigurePaletteForm.h"
+#include "library/ui/InstallComponentForm.h"
+#include "model/CrcDoc.h"
+
+TAuthoringDialogs::TAuthoringDialogs(TDocHost& host, QWidget* parent,
+                                     std::function<void()> rebuildPalette) {
+    FConfigure = new TConfigurePaletteForm(host, parent);
+    FConfigure->SetPaletteRebuild(rebuildPalette);
+    FNew = new TNewComponentForm(host, parent);
+    FInstall = new TInstallComponentForm(host, parent);
+    FInstall->SetPaletteRebuild(rebuildPalette);
+    FNew->SetInstallForm(FInstall);
+}
+
+TAuthoringDialogs::~TAuthoringDialogs() {
+    delete FInstall.data();
+    delete FNew.data();
+    delete FConfigure.data();
+}
+
+void TAuthoringDialogs::CompileComponent(TCircuitDoc& doc) {
+    if (!PrepareCompileComponent(doc)) return;
+    FNew->SetCellSize(doc.CellSize());
+    FNew->SetDocument(&doc);
+    FNew->exec();
+    FNew->SetDocument(nullptr);
+}
+
+void TAuthoringDialogs::InstallComponent() {
+    FInstall->SetPath(QString());
+    FInstall->exec();
+}
+
+void TAuthoringDialogs::ConfigurePalette() { FConfigure->Execute(); }
