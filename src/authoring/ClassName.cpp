@@ -17,4 +17,6 @@ QString ProposedClassName(const QString& docName) {
     return QLatin1Char('T') + name;
 }
 
-QString ComponentNameOf(const QString& className) { return className.mid(1); }
+QString ComponentNameOf(const QString& className) {
+    return className.mid(1);
+}

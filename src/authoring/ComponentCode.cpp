@@ -36,6 +36,10 @@ int32_t TCircuitDoc::CalcMemoryLen() const {
     return int32_t(std::clamp<int64_t>(len, INT32_MIN, INT32_MAX));
 }
 
-int32_t TCircuitDoc::GetCodeLen() const { return int32_t(FCode.size()); }
+int32_t TCircuitDoc::GetCodeLen() const {
+    return int32_t(FCode.size());
+}
 
-int32_t TCircuitDoc::GetMemoryLen() const { return int32_t(FMemory.size()); }
+int32_t TCircuitDoc::GetMemoryLen() const {
+    return int32_t(FMemory.size());
+}

@@ -12,7 +12,9 @@
 
 namespace {
 
-QString Quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+QString Quoted(const QString& name) {
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
 
 // The checks of one side's pins. `reaches` tells whether a pin touches the body.
 template <typename TReaches>
@@ -37,8 +39,8 @@ void CheckPins(std::vector<TIORec>& pins, const TDesignSurface& s, TReaches reac
         } else {
             lines << notConnect + Quoted(pin.Name);
         }
-        const QString range = QStringLiteral("Error, ") + Quoted(pin.Name) +
-                              QStringLiteral(" Top out of range");
+        const QString range =
+            QStringLiteral("Error, ") + Quoted(pin.Name) + QStringLiteral(" Top out of range");
         if (pin.Y < s.ImageTop() + c / 2 + s.ScrollPos()) lines << range;
         if (pin.Y > s.ImageTop() + s.ImageHeight() - c / 2 + s.ScrollPos()) lines << range;
     }
@@ -70,8 +72,7 @@ QStringList CheckNewComponent(TDesignSurface& s) {
     if (s.Icon.Image.isNull()) lines << QStringLiteral("Error, Icon image not found");
 
     CheckPins(
-        s.InputAr, s,
-        [&s, c](const TIORec& p) { return p.X + c > s.ImageLeft() - c / 2; },
+        s.InputAr, s, [&s, c](const TIORec& p) { return p.X + c > s.ImageLeft() - c / 2; },
         QStringLiteral("Error, not connect: "), lines);
     CheckPins(
         s.OutputAr, s,
@@ -133,7 +134,8 @@ bool WriteNewComponent(TCircuitDoc& doc, TDesignSurface& surface, const QString&
     if (lines) *lines = found;
     if (!found.isEmpty()) return false;
     doc.ReIndexIO();
-    const QString file = QFileInfo(NewComponentPath(tempDir, surface.ClassNameText)).absoluteFilePath();
+    const QString file =
+        QFileInfo(NewComponentPath(tempDir, surface.ClassNameText)).absoluteFilePath();
     if (path) *path = file;
     const TLibComponent rec = MakeNewComponent(doc, surface);
     QString why;
@@ -158,8 +160,9 @@ TCompileOutcome CompileBtnClick(TCircuitDoc& doc, TDesignSurface& surface, TDocH
         return TCompileOutcome::StayOpen;
     }
     if (path) *path = file;
-    const QString question = QStringLiteral("Component successfully compiled, install it? \r\nPath: ") +
-                             QDir::toNativeSeparators(file);
+    const QString question =
+        QStringLiteral("Component successfully compiled, install it? \r\nPath: ") +
+        QDir::toNativeSeparators(file);
     return host.MessageBox(question, TMsgIcon::None, mbYes | mbCancel) == TMsgResult::Yes
                ? TCompileOutcome::Install
                : TCompileOutcome::Cancel;

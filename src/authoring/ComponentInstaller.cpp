@@ -16,7 +16,8 @@ TComponentInstaller::TComponentInstaller(TDocHost& host) : FHost(host) {}
 
 void TComponentInstaller::Show() {
     FTabNames.clear();
-    for (const TTabs& tab : FHost.Library().Tabs()) FTabNames << tab.Name;
+    for (const TTabs& tab : FHost.Library().Tabs())
+        FTabNames << tab.Name;
     FTabIndex = -1;
 }
 

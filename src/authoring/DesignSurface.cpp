@@ -14,11 +14,15 @@
 namespace {
 
 // First at least `lo`, then at most `hi`.
-int AtLeastAtMost(int v, int lo, int hi) { return std::min(std::max(v, lo), hi); }
+int AtLeastAtMost(int v, int lo, int hi) {
+    return std::min(std::max(v, lo), hi);
+}
 
 } // namespace
 
-TDesignSurface::TDesignSurface() { Create(); }
+TDesignSurface::TDesignSurface() {
+    Create();
+}
 
 void TDesignSurface::SetPanelSize(int width, int height) {
     FPanelWidth = std::max(width, 0);
@@ -154,8 +158,8 @@ void TDesignSurface::MouseMove(int x, int y) {
         FCursor = TSurfaceCursor::Default;
     }
     if (!HResize) {
-        if (FFrameHeight + FrameTopY < yc && yc < FFrameHeight + FrameTopY + 3 &&
-            FFrameLeft < x && x < FrameRight()) {
+        if (FFrameHeight + FrameTopY < yc && yc < FFrameHeight + FrameTopY + 3 && FFrameLeft < x &&
+            x < FrameRight()) {
             VResize = true;
             FCursor = TSurfaceCursor::SizeVer;
         } else {

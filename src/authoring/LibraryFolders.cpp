@@ -19,7 +19,8 @@ void RemoveEntry(const QFileInfo& entry);
 void RemoveFolderContents(const QString& folder) {
     const QFileInfoList entries = QDir(folder).entryInfoList(
         QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    for (const QFileInfo& entry : entries) RemoveEntry(entry);
+    for (const QFileInfo& entry : entries)
+        RemoveEntry(entry);
 }
 
 void RemoveEntry(const QFileInfo& entry) {

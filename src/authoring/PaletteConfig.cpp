@@ -17,9 +17,13 @@ TPaletteConfig::TPaletteConfig(TDocHost& host) : FHost(host) {
     DelCompBtn = {false, tiDelete, QStringLiteral("Delete Component")};
 }
 
-TLibrary& TPaletteConfig::Lib() const { return FHost.Library(); }
+TLibrary& TPaletteConfig::Lib() const {
+    return FHost.Library();
+}
 
-const std::vector<TBufTab>& TPaletteConfig::Tabs() const { return Lib().BufTabs(); }
+const std::vector<TBufTab>& TPaletteConfig::Tabs() const {
+    return Lib().BufTabs();
+}
 
 void TPaletteConfig::Reset() {
     FTabIndex = -1;
@@ -226,4 +230,6 @@ void TPaletteConfig::DelTabClick() {
     Activate();
 }
 
-bool TPaletteConfig::OkClick() { return Commit(); }
+bool TPaletteConfig::OkClick() {
+    return Commit();
+}

@@ -24,7 +24,9 @@ std::vector<TMarkerPin> PinsOf(const std::vector<std::unique_ptr<TIOMarker>>& ma
 
 } // namespace
 
-std::vector<TMarkerPin> InputPins(const TCircuitDoc& doc) { return PinsOf(doc.InputList(), true); }
+std::vector<TMarkerPin> InputPins(const TCircuitDoc& doc) {
+    return PinsOf(doc.InputList(), true);
+}
 
 std::vector<TMarkerPin> OutputPins(const TCircuitDoc& doc) {
     return PinsOf(doc.OutputList(), false);

@@ -35,7 +35,8 @@ QString FolderArg(const QString& dir) {
 
 void PrintFindings(const QString& caption, const QStringList& lines) {
     PrintOut(caption);
-    for (const QString& line : lines) PrintOut(line);
+    for (const QString& line : lines)
+        PrintOut(line);
 }
 
 // Installs `path` into tab `tab` as the Install Component dialog does: an existing tab is chosen
@@ -52,7 +53,8 @@ int Install(TCliCircuit& circuit, const QString& path, const QString& tab) {
         installer.NewTab(tab);
     TComponentInstaller::TResult result = TComponentInstaller::TResult::Refused;
     if (host.Messages.size() == before) result = installer.Install(path);
-    for (qsizetype i = before; i < host.Messages.size(); ++i) PrintErr(host.Messages.at(i));
+    for (qsizetype i = before; i < host.Messages.size(); ++i)
+        PrintErr(host.Messages.at(i));
     if (result == TComponentInstaller::TResult::LibraryDamaged) return exNoInput;
     if (result != TComponentInstaller::TResult::Installed) return 1;
     PrintOut(QStringLiteral("Component successfully installed"));
@@ -89,8 +91,8 @@ int RunCompile(TCliArgs& args) {
     surface.CellSize = doc.CellSize();
     surface.Show(doc);
     surface.ClassNameText = className;
-    surface.Body = bodyPath.isEmpty() ? DefaultBody(surface.ImageWidth(), surface.ImageHeight())
-                                      : body;
+    surface.Body =
+        bodyPath.isEmpty() ? DefaultBody(surface.ImageWidth(), surface.ImageHeight()) : body;
     if (!iconPath.isEmpty()) surface.Icon = icon;
 
     const QString tempDir = outDir.isEmpty()

@@ -71,8 +71,8 @@ TEST_F(AdderComponentTest, AFullAdderComponentFormsA2BitAdderLikeItsGates) {
     TCircuitDoc fullAdder(host);
     BuildFullAdder(fullAdder, gates);
     ExpectAdder(fullAdder, 1);
-    const int32_t fa = CompileAndInstall(fullAdder, QStringLiteral("Full Adder"),
-                                         QStringLiteral("Adders"));
+    const int32_t fa =
+        CompileAndInstall(fullAdder, QStringLiteral("Full Adder"), QStringLiteral("Adders"));
     ASSERT_GE(fa, 0);
     EXPECT_EQ(host.Lib.RegComponents()[size_t(fa)].ClassName, QStringLiteral("FullAdder"));
 
@@ -94,13 +94,14 @@ TEST_F(AdderComponentTest, AFullAdderComponentFormsA2BitAdderLikeItsGates) {
 TEST_F(AdderComponentTest, ComponentsNestThreeAndFourLevelsDeep) {
     TCircuitDoc fullAdder(host);
     BuildFullAdder(fullAdder, gates);
-    const int32_t fa = CompileAndInstall(fullAdder, QStringLiteral("Full Adder"),
-                                         QStringLiteral("Adders"));
+    const int32_t fa =
+        CompileAndInstall(fullAdder, QStringLiteral("Full Adder"), QStringLiteral("Adders"));
     ASSERT_GE(fa, 0);
 
     TCircuitDoc adder2(host);
     BuildAdder2(adder2, fa);
-    const int32_t a2 = CompileAndInstall(adder2, QStringLiteral("Adder 2"), QStringLiteral("Adders"));
+    const int32_t a2 =
+        CompileAndInstall(adder2, QStringLiteral("Adder 2"), QStringLiteral("Adders"));
     ASSERT_GE(a2, 0);
     EXPECT_EQ(host.Lib.Palettes().back().size(), 2u);
 

@@ -16,15 +16,15 @@ TEST_P(CheckClassNameTest, FollowsTheRule) {
     EXPECT_EQ(CheckClassName(name), GetParam().Valid) << name.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, CheckClassNameTest,
-                         ::testing::Values(TNameCase{u"T", false}, TNameCase{u"", false},
-                                           TNameCase{u"T1", true}, TNameCase{u"t_x", true},
-                                           TNameCase{u"TAdder", true}, TNameCase{u"TFull Adder", false},
-                                           TNameCase{u"Adder", false}, TNameCase{u"XAdder", false},
-                                           TNameCase{u" TAdder", false}, TNameCase{u"TAdder ", false},
-                                           TNameCase{u"TÄpfelΩ", true}, TNameCase{u"TA-B", false},
-                                           TNameCase{u"TA.B", false}, TNameCase{u"T٣", false},
-                                           TNameCase{u"T__9", true}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, CheckClassNameTest,
+    ::testing::Values(TNameCase{u"T", false}, TNameCase{u"", false}, TNameCase{u"T1", true},
+                      TNameCase{u"t_x", true}, TNameCase{u"TAdder", true},
+                      TNameCase{u"TFull Adder", false}, TNameCase{u"Adder", false},
+                      TNameCase{u"XAdder", false}, TNameCase{u" TAdder", false},
+                      TNameCase{u"TAdder ", false}, TNameCase{u"TÄpfelΩ", true},
+                      TNameCase{u"TA-B", false}, TNameCase{u"TA.B", false}, TNameCase{u"T٣", false},
+                      TNameCase{u"T__9", true}));
 
 TEST(ClassNameTest, ProposedNameDropsBlanksAndAddsT) {
     EXPECT_EQ(ProposedClassName(QStringLiteral("Full Adder 2")), QStringLiteral("TFullAdder2"));

@@ -22,8 +22,10 @@ class ChecksTest : public ::testing::Test {
 protected:
     void Make(int inputs, int outputs) {
         TCircuitBuilder b(doc);
-        for (int i = 0; i < inputs; ++i) b.AddInput(ecInput1, 20, 100 + 20 * i);
-        for (int i = 0; i < outputs; ++i) b.AddOutput(ecOutput1, 400, 100 + 20 * i);
+        for (int i = 0; i < inputs; ++i)
+            b.AddInput(ecInput1, 20, 100 + 20 * i);
+        for (int i = 0; i < outputs; ++i)
+            b.AddOutput(ecOutput1, 400, 100 + 20 * i);
         doc.SetDocName(QStringLiteral("Part"));
         s.Show(doc);
         s.Body = Picture(s.ImageWidth(), s.ImageHeight());
@@ -56,7 +58,8 @@ TEST_P(BodySizeTest, ThePictureMustFillTheFrameToWithinHalfACell) {
     Make(2, 1);
     s.Body = Picture(s.FrameWidth() + GetParam().DW, s.FrameHeight() + GetParam().DH);
     const QStringList expected =
-        GetParam().Fits ? QStringList() : QStringList{QStringLiteral("Error, Image size does not match")};
+        GetParam().Fits ? QStringList()
+                        : QStringList{QStringLiteral("Error, Image size does not match")};
     EXPECT_EQ(CheckNewComponent(s), expected);
 }
 
@@ -69,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, BodySizeTest,
 TEST_F(ChecksTest, MissingPictures) {
     Make(1, 1);
     s.Body = TBmpPicture();
-    EXPECT_EQ(CheckNewComponent(s), QStringList{QStringLiteral("Error, Component image not found")});
+    EXPECT_EQ(CheckNewComponent(s),
+              QStringList{QStringLiteral("Error, Component image not found")});
     s.Body = Picture(s.ImageWidth(), s.ImageHeight());
     s.Icon = TBmpPicture();
     EXPECT_EQ(CheckNewComponent(s), QStringList{QStringLiteral("Error, Icon image not found")});
@@ -90,9 +94,8 @@ TEST_F(ChecksTest, PinsAwayFromTheBodyAreNotConnected) {
     Make(2, 2);
     s.InputAr[1].X = s.ImageLeft() - 15; // its stroke ends half a cell left of the body
     s.OutputAr[0].X = s.ImageLeft() + s.ImageWidth() + 5;
-    EXPECT_EQ(CheckNewComponent(s),
-              (QStringList{QStringLiteral("Error, not connect: \"Input2\""),
-                           QStringLiteral("Not connect: \"Output1\"")}));
+    EXPECT_EQ(CheckNewComponent(s), (QStringList{QStringLiteral("Error, not connect: \"Input2\""),
+                                                 QStringLiteral("Not connect: \"Output1\"")}));
     s.InputAr[1].X = s.ImageLeft() - 14;
     s.OutputAr[0].X = s.ImageLeft() + s.ImageWidth() + 4;
     EXPECT_EQ(CheckNewComponent(s), QStringList());
@@ -100,7 +103,8 @@ TEST_F(ChecksTest, PinsAwayFromTheBodyAreNotConnected) {
 
 TEST_F(ChecksTest, PinsOnOneRowAreReportedPairwise) {
     Make(3, 2);
-    for (TIORec& p : s.InputAr) p.Y = 60;
+    for (TIORec& p : s.InputAr)
+        p.Y = 60;
     s.OutputAr[1].Y = s.OutputAr[0].Y;
     EXPECT_EQ(CheckNewComponent(s),
               (QStringList{QStringLiteral("Error, \"Input1\" Top = \"Input2\" Top"),
@@ -152,7 +156,8 @@ TEST_F(ChecksTest, ScrollingChangesNeitherRowsNorRangeChecks) {
     EXPECT_EQ(s.InputAr[2].PosNo, row);
     EXPECT_EQ(row, 25);
     s.InputAr[2].Y = 41 + 501 - 5 + 1; // below the image's last usable row, scrolled or not
-    EXPECT_EQ(CheckNewComponent(s), QStringList{QStringLiteral("Error, \"Input3\" Top out of range")});
+    EXPECT_EQ(CheckNewComponent(s),
+              QStringList{QStringLiteral("Error, \"Input3\" Top out of range")});
 }
 
 } // namespace

@@ -57,7 +57,8 @@ TEST_F(CompileWriteTest, WritesEveryFieldOfTheComponent) {
     EXPECT_EQ(key.size(), 64);
     // Library code: every instruction that computes an output names it.
     int named = 0;
-    for (const TCodeRec& c : rec.Code) named += c.Rb >= 0;
+    for (const TCodeRec& c : rec.Code)
+        named += c.Rb >= 0;
     EXPECT_EQ(named, 2);
 }
 

@@ -14,8 +14,10 @@ class SurfaceTest : public ::testing::Test {
 protected:
     void Make(int inputs, int outputs) {
         TCircuitBuilder b(doc);
-        for (int i = 0; i < inputs; ++i) b.AddInput(ecInput1, 20, 100 + 20 * i);
-        for (int i = 0; i < outputs; ++i) b.AddOutput(ecOutput1, 400, 100 + 20 * i);
+        for (int i = 0; i < inputs; ++i)
+            b.AddInput(ecInput1, 20, 100 + 20 * i);
+        for (int i = 0; i < outputs; ++i)
+            b.AddOutput(ecOutput1, 400, 100 + 20 * i);
         doc.SetDocName(QStringLiteral("Half Adder"));
         s.Show(doc);
     }
@@ -115,10 +117,10 @@ TEST_P(WidthDragTest, WidthSnapsAndStaysWithinLimits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drags, WidthDragTest,
-                         ::testing::Values(TWidthCase{0, 33, 305 - 15},      // far left
-                                           TWidthCase{800, 403, 305 - 200},  // far right
-                                           TWidthCase{400, 113, 305 - 16},   // 111 wide
-                                           TWidthCase{321, 33, 305 - 16}));  // 32 wide
+                         ::testing::Values(TWidthCase{0, 33, 305 - 15},     // far left
+                                           TWidthCase{800, 403, 305 - 200}, // far right
+                                           TWidthCase{400, 113, 305 - 16},  // 111 wide
+                                           TWidthCase{321, 33, 305 - 16})); // 32 wide
 
 TEST_F(SurfaceTest, HeightDragKeepsRoomForThePinsAndGrowsTheScrollRange) {
     Make(3, 1);
@@ -207,7 +209,8 @@ TEST_F(SurfaceTest, ScrollingMovesTheFrameButNotThePinRows) {
     s.SetScrollPos(100);
     EXPECT_EQ(s.FrameTop(), 40 - 100);
     EXPECT_EQ(s.ImageTop(), 41 - 100);
-    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(s.InputAr[i].Y, before[i].Y);
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(s.InputAr[i].Y, before[i].Y);
     // The pointer finds pins by their surface row: visible y = Y - scroll.
     s.MouseMove(before[0].X + 5, before[0].Y - 100);
     EXPECT_EQ(s.Cursor(), TSurfaceCursor::Hand);

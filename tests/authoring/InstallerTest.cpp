@@ -1,11 +1,11 @@
 // The Install Component dialog's logic: tab names, every refusal, and a complete installation.
 #include "authoring/ComponentInstaller.h"
 
+#include "library/LibIndex.h"
 #include "support/AuthoringSupport.h"
 #include "support/FakeHost.h"
 #include "support/TestLibrary.h"
 #include "support/TestUtil.h"
-#include "library/LibIndex.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -51,7 +51,8 @@ TEST_F(InstallerTest, ShowListsEveryTabWithNothingSelected) {
     host.Lib.Palettes().emplace_back();
     installer.SetTabIndex(0);
     installer.Show();
-    EXPECT_EQ(installer.TabNames(), (QStringList{QStringLiteral("Gates"), QStringLiteral("Hidden")}));
+    EXPECT_EQ(installer.TabNames(),
+              (QStringList{QStringLiteral("Gates"), QStringLiteral("Hidden")}));
     EXPECT_EQ(installer.TabIndex(), -1);
     EXPECT_TRUE(installer.SelectedTab().isEmpty());
 }
@@ -106,7 +107,8 @@ struct TRefusalCase {
 class RefusalTest : public InstallerTest, public ::testing::WithParamInterface<TRefusalCase> {
 protected:
     QString Prepare(const std::string& name) {
-        if (name == "no tab") return TempFile(QStringLiteral("TWidget.ga"), QStringLiteral("Widget"));
+        if (name == "no tab")
+            return TempFile(QStringLiteral("TWidget.ga"), QStringLiteral("Widget"));
         if (name == "file exists") {
             SelectTab(QStringLiteral("Gates"));
             return TempFile(QStringLiteral("TAnd.ga"), QStringLiteral("Other"));
@@ -125,9 +127,12 @@ protected:
             WriteAll(path, bytes);
             return path;
         }
-        if (name == "other class") return TempFile(QStringLiteral("TFoo.ga"), QStringLiteral("Bar"));
-        if (name == "letter case") return TempFile(QStringLiteral("Tbar.ga"), QStringLiteral("Bar"));
-        if (name == "lower-case t") return TempFile(QStringLiteral("tBar.ga"), QStringLiteral("Bar"));
+        if (name == "other class")
+            return TempFile(QStringLiteral("TFoo.ga"), QStringLiteral("Bar"));
+        if (name == "letter case")
+            return TempFile(QStringLiteral("Tbar.ga"), QStringLiteral("Bar"));
+        if (name == "lower-case t")
+            return TempFile(QStringLiteral("tBar.ga"), QStringLiteral("Bar"));
         if (name == "registered") return TempFile(QStringLiteral("TXor.ga"), QStringLiteral("Xor"));
         if (name == "removed from palette") {
             host.Lib.Palettes()[0].clear(); // the registry still holds the classes

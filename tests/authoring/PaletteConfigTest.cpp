@@ -1,11 +1,11 @@
 // The Configure Palette dialog's logic over the library's working copy.
-#include "authoring/LibraryFolders.h"
 #include "authoring/PaletteConfig.h"
+#include "authoring/LibraryFolders.h"
 
+#include "library/LibIndex.h"
 #include "support/FakeHost.h"
 #include "support/TestLibrary.h"
 #include "support/TestUtil.h"
-#include "library/LibIndex.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,13 +49,14 @@ protected:
     }
     static QStringList Names(const std::vector<TPaletteEntry>& entries) {
         QStringList n;
-        for (const TPaletteEntry& e : entries) n << e.Name;
+        for (const TPaletteEntry& e : entries)
+            n << e.Name;
         return n;
     }
     bool AllDisabled() const {
-        for (const TToolButton* b : {&config.TabStatusBtn, &config.TabDownBtn, &config.TabUpBtn,
-                                     &config.DelTabBtn, &config.CompStatusBtn, &config.CompDownBtn,
-                                     &config.CompUpBtn, &config.DelCompBtn})
+        for (const TToolButton* b :
+             {&config.TabStatusBtn, &config.TabDownBtn, &config.TabUpBtn, &config.DelTabBtn,
+              &config.CompStatusBtn, &config.CompDownBtn, &config.CompUpBtn, &config.DelCompBtn})
             if (b->Enabled) return false;
         return true;
     }
@@ -201,7 +202,8 @@ TEST_F(PaletteConfigTest, DeletingAComponentRemovesItsFileAndCommitsEverything) 
     EXPECT_EQ(host.Messages[0].Buttons, int(mbYes | mbCancel));
     EXPECT_FALSE(QFileInfo::exists(lib.Path() + "Basic/TB.ga"));
     EXPECT_TRUE(QFileInfo::exists(lib.Path() + "Basic/TA.ga"));
-    EXPECT_EQ(Names(config.Components()), (QStringList{QStringLiteral("TA"), QStringLiteral("TC")}));
+    EXPECT_EQ(Names(config.Components()),
+              (QStringList{QStringLiteral("TA"), QStringLiteral("TC")}));
     EXPECT_TRUE(AllDisabled());
     const std::vector<TIndexTab> index = Index();
     ASSERT_EQ(index.size(), 3u);
@@ -320,11 +322,12 @@ TEST(LibraryFoldersTest, NamesThatCouldLeadElsewhereGiveNoPath) {
             << name;
     EXPECT_EQ(TabFolderPath(QStringLiteral("/lib/"), QStringLiteral("Gates")),
               QStringLiteral("/lib/Gates"));
-    EXPECT_EQ(EntryFilePath(QStringLiteral("/lib/"), QStringLiteral("Gates"), QStringLiteral("TAnd")),
-              QStringLiteral("/lib/Gates/TAnd.ga"));
-    EXPECT_TRUE(EntryFilePath(QStringLiteral("/lib/"), QStringLiteral("Gates"),
-                              QStringLiteral("../../x"))
-                    .isEmpty());
+    EXPECT_EQ(
+        EntryFilePath(QStringLiteral("/lib/"), QStringLiteral("Gates"), QStringLiteral("TAnd")),
+        QStringLiteral("/lib/Gates/TAnd.ga"));
+    EXPECT_TRUE(
+        EntryFilePath(QStringLiteral("/lib/"), QStringLiteral("Gates"), QStringLiteral("../../x"))
+            .isEmpty());
 }
 
 } // namespace

@@ -102,7 +102,8 @@ TEST_F(DialogsTest, CompilingOpensTheInstallationWithTheNewFile) {
     QTest::mouseClick(form.CompileBtn(), Qt::LeftButton);
     EXPECT_FALSE(form.isVisible()); // closed with Cancel, the file stays
     EXPECT_EQ(form.result(), QDialog::Rejected);
-    const QString path = QFileInfo(box.TempPath() + QStringLiteral("TFullAdder.ga")).absoluteFilePath();
+    const QString path =
+        QFileInfo(box.TempPath() + QStringLiteral("TFullAdder.ga")).absoluteFilePath();
     EXPECT_TRUE(QFileInfo(path).isFile());
 
     form.show();
@@ -142,7 +143,8 @@ TEST_F(DialogsTest, ConfigurePaletteButtonsFollowTheLists) {
     form.activateWindow();
     (void)QTest::qWaitForWindowActive(&form, 1000); // activation disables the buttons again
     ASSERT_EQ(form.TabListBox()->count(), 1);
-    for (int i = 0; i < 8; ++i) EXPECT_FALSE(form.ToolButton(i)->isEnabled());
+    for (int i = 0; i < 8; ++i)
+        EXPECT_FALSE(form.ToolButton(i)->isEnabled());
     const QRect first = form.TabListBox()->visualItemRect(form.TabListBox()->item(0));
     QTest::mouseClick(form.TabListBox()->viewport(), Qt::LeftButton, {}, first.center());
     EXPECT_EQ(form.CompListBox()->count(), 4);

@@ -23,8 +23,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(out));
     }
     // Saves a circuit made by `build` as NAME.wbk in the sandbox.
-    template <typename TBuild>
-    QString Save(const QString& name, TBuild build) {
+    template <typename TBuild> QString Save(const QString& name, TBuild build) {
         TCircuitDoc doc(host);
         build(doc);
         const QString path = box.Root() + name + QStringLiteral(".wbk");
@@ -90,9 +89,9 @@ TEST_F(CliCompileTest, WarningsArePrintedThenTheComponentIsWritten) {
                   B::In(b.AddOutput(ecOutput1, 200, 100, QStringLiteral("O"))));
     });
     QString stdOut;
-    ASSERT_EQ(RunCli({"compile", "--lib", box.LibPath(), wbk, "--class", "TWire", "--out", out},
-                     &stdOut),
-              0);
+    ASSERT_EQ(
+        RunCli({"compile", "--lib", box.LibPath(), wbk, "--class", "TWire", "--out", out}, &stdOut),
+        0);
     const QStringList lines = stdOut.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0], QStringLiteral("Warning"));
@@ -126,8 +125,8 @@ TEST_F(CliCompileTest, PicturesFromFiles) {
 
 TEST_F(CliCompileTest, WithoutOutTheFileGoesToTempBesideTheExecutable) {
     const QString wbk = FullAdderFile();
-    const QString expected = QDir(BinDir() + QStringLiteral("/Temp")).absoluteFilePath(
-        QStringLiteral("TCliCompileDefaultOut.ga"));
+    const QString expected = QDir(BinDir() + QStringLiteral("/Temp"))
+                                 .absoluteFilePath(QStringLiteral("TCliCompileDefaultOut.ga"));
     QFile::remove(expected);
     QString stdOut;
     ASSERT_EQ(RunCli({"compile", "--lib", box.LibPath(), wbk, "--class", "TCliCompileDefaultOut"},
@@ -185,24 +184,49 @@ TEST_P(CliCompileFailureTest, ReportsAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, CliCompileFailureTest,
-    ::testing::Values(
-        TFailureCase{"design errors", {"--class", "TLoose", "--out", "%OUT%"}, 1,
-                     "Error|Input: \"I\" not assign|Output: \"O\" not assign", "", false},
-        TFailureCase{"invalid class name", {"--class", "Adder", "--out", "%OUT%"}, 1,
-                     "Error|Error, Invalid class name", "", false},
-        TFailureCase{"body too wide", {"--class", "TFA", "--out", "%OUT%", "--body", "%ROOT%big.bmp"},
-                     1, "Error|Error, Image size does not match", "", false},
-        TFailureCase{"no class", {"--out", "%OUT%"}, 64, "", "--class", false},
-        TFailureCase{"missing body file",
-                     {"--class", "TFA", "--out", "%OUT%", "--body", "%ROOT%none.bmp"}, 65, "",
-                     "none.bmp", false},
-        TFailureCase{"missing out folder", {"--class", "TFA", "--out", "%ROOT%NoSuchFolder"}, 65,
-                     "", "TFA.ga", false},
-        TFailureCase{"installation refused",
-                     {"--class", "TXor", "--out", "%OUT%", "--install", "Other"}, 1, "%OUT%/TXor.ga",
-                     "This class name is already in the library", true},
-        TFailureCase{"invalid tab", {"--class", "TFA", "--out", "%OUT%", "--install", "9lives"},
-                     1, "%OUT%/TFA.ga", "Invalid Tab name", true}),
+    ::testing::Values(TFailureCase{"design errors",
+                                   {"--class", "TLoose", "--out", "%OUT%"},
+                                   1,
+                                   "Error|Input: \"I\" not assign|Output: \"O\" not assign",
+                                   "",
+                                   false},
+                      TFailureCase{"invalid class name",
+                                   {"--class", "Adder", "--out", "%OUT%"},
+                                   1,
+                                   "Error|Error, Invalid class name",
+                                   "",
+                                   false},
+                      TFailureCase{"body too wide",
+                                   {"--class", "TFA", "--out", "%OUT%", "--body", "%ROOT%big.bmp"},
+                                   1,
+                                   "Error|Error, Image size does not match",
+                                   "",
+                                   false},
+                      TFailureCase{"no class", {"--out", "%OUT%"}, 64, "", "--class", false},
+                      TFailureCase{"missing body file",
+                                   {"--class", "TFA", "--out", "%OUT%", "--body", "%ROOT%none.bmp"},
+                                   65,
+                                   "",
+                                   "none.bmp",
+                                   false},
+                      TFailureCase{"missing out folder",
+                                   {"--class", "TFA", "--out", "%ROOT%NoSuchFolder"},
+                                   65,
+                                   "",
+                                   "TFA.ga",
+                                   false},
+                      TFailureCase{"installation refused",
+                                   {"--class", "TXor", "--out", "%OUT%", "--install", "Other"},
+                                   1,
+                                   "%OUT%/TXor.ga",
+                                   "This class name is already in the library",
+                                   true},
+                      TFailureCase{"invalid tab",
+                                   {"--class", "TFA", "--out", "%OUT%", "--install", "9lives"},
+                                   1,
+                                   "%OUT%/TFA.ga",
+                                   "Invalid Tab name",
+                                   true}),
     [](const auto& info) {
         std::string n = info.param.Name;
         for (char& c : n)

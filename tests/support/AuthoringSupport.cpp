@@ -68,12 +68,12 @@ TAdderBit AddFullAdderGates(TCircuitBuilder& b, const TGateIds& g, TPin a, TPin 
     TBaseComponent* o1 = b.AddComponent(g.Or, ox + 400, oy + 200);
     const TPin aSecond = B::In(a1, 0), bSecond = B::In(x1, 1), xSecond = B::In(a2, 0),
                cSecond = B::In(x2, 1);
-    Net(b, a, B::In(x1, 0), &aSecond);                 // A: x1, a1
-    Net(b, bIn, B::In(a1, 1), &bSecond);               // B: a1, x1
-    Net(b, B::Out(x1), B::In(x2, 0), &xSecond);        // A xor B: x2, a2
-    Net(b, cin, B::In(a2, 1), &cSecond);               // Cin: a2, x2
-    Net(b, B::Out(a1), B::In(o1, 0));                  // A and B
-    Net(b, B::Out(a2), B::In(o1, 1));                  // (A xor B) and Cin
+    Net(b, a, B::In(x1, 0), &aSecond);          // A: x1, a1
+    Net(b, bIn, B::In(a1, 1), &bSecond);        // B: a1, x1
+    Net(b, B::Out(x1), B::In(x2, 0), &xSecond); // A xor B: x2, a2
+    Net(b, cin, B::In(a2, 1), &cSecond);        // Cin: a2, x2
+    Net(b, B::Out(a1), B::In(o1, 0));           // A and B
+    Net(b, B::Out(a2), B::In(o1, 1));           // (A xor B) and Cin
     return {B::Out(x2), B::Out(o1)};
 }
 
@@ -148,8 +148,10 @@ void BuildAdder4(TCircuitDoc& doc, int32_t adder2) {
     std::vector<TIOMarker*> o;
     for (int i = 0; i < 5; ++i)
         o.push_back(b.AddOutput(ecOutput1, 610, outRows[i], QString::fromLatin1(outs[i])));
-    for (int i = 0; i < 5; ++i) b.Connect(B::Out(low[size_t(i)]), B::In(u0, i));
-    for (int i = 0; i < 4; ++i) b.Connect(B::Out(high[size_t(i)]), B::In(u1, i));
+    for (int i = 0; i < 5; ++i)
+        b.Connect(B::Out(low[size_t(i)]), B::In(u0, i));
+    for (int i = 0; i < 4; ++i)
+        b.Connect(B::Out(high[size_t(i)]), B::In(u1, i));
     b.Connect(B::Out(u0, 2), B::In(u1, 4));
     b.Connect(B::Out(u0, 0), B::In(o[0]));
     b.Connect(B::Out(u0, 1), B::In(o[1]));
@@ -160,7 +162,8 @@ void BuildAdder4(TCircuitDoc& doc, int32_t adder2) {
 
 uint32_t RunAdder(TCircuitDoc& doc, int bits, uint32_t a, uint32_t b, bool cin) {
     auto name = [bits](const char* base, int i) {
-        return bits == 1 ? QString::fromLatin1(base) : QString::fromLatin1(base) + QString::number(i);
+        return bits == 1 ? QString::fromLatin1(base)
+                         : QString::fromLatin1(base) + QString::number(i);
     };
     for (const auto& m : doc.InputList()) {
         bool found = m->Name() == QLatin1String("Cin");

@@ -23,8 +23,11 @@ TAuthoringDialogs::~TAuthoringDialogs() {
 }
 
 void TAuthoringDialogs::CompileComponent(TCircuitDoc& doc) {
-    if (!PrepareCompileComponent(doc)) return;
-    FNew->SetCellSize(doc.CellSize());
+    if (PrepareCompileComponent(doc)) NewComponent(doc, doc.CellSize());
+}
+
+void TAuthoringDialogs::NewComponent(TCircuitDoc& doc, int cellSize) {
+    FNew->SetCellSize(cellSize);
     FNew->SetDocument(&doc);
     FNew->exec();
     FNew->SetDocument(nullptr);
@@ -35,4 +38,18 @@ void TAuthoringDialogs::InstallComponent() {
     FInstall->exec();
 }
 
-void TAuthoringDialogs::ConfigurePalette() { FConfigure->Execute(); }
+void TAuthoringDialogs::ConfigurePalette() {
+    FConfigure->Execute();
+}
+
+TNewComponentForm& TAuthoringDialogs::NewComponentForm() const {
+    return *FNew;
+}
+
+TInstallComponentForm& TAuthoringDialogs::InstallComponentForm() const {
+    return *FInstall;
+}
+
+TConfigurePaletteForm& TAuthoringDialogs::ConfigurePaletteForm() const {
+    return *FConfigure;
+}

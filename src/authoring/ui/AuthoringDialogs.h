@@ -25,14 +25,16 @@ public:
     // Compile Component: builds `doc` and runs the design checks, whose findings the host shows in
     // the Warning dialog; without errors the New Component dialog opens for `doc`.
     void CompileComponent(TCircuitDoc& doc);
+    // The New Component dialog for `doc`, once the design checks found no errors.
+    void NewComponent(TCircuitDoc& doc, int cellSize);
     // Component > Install Component: the Install Component dialog with an empty path.
     void InstallComponent();
     // Window > Configure Palette: the library's working copy is loaded, then the dialog shows.
     void ConfigurePalette();
 
-    TNewComponentForm& NewComponentForm() const { return *FNew; }
-    TInstallComponentForm& InstallComponentForm() const { return *FInstall; }
-    TConfigurePaletteForm& ConfigurePaletteForm() const { return *FConfigure; }
+    TNewComponentForm& NewComponentForm() const;
+    TInstallComponentForm& InstallComponentForm() const;
+    TConfigurePaletteForm& ConfigurePaletteForm() const;
 
 private:
     QPointer<TConfigurePaletteForm> FConfigure;

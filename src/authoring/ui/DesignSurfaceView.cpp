@@ -39,11 +39,21 @@ void TDesignSurfaceView::mouseReleaseEvent(QMouseEvent* event) {
 
 void TDesignSurfaceView::AfterMouse() {
     switch (FSurface.Cursor()) {
-    case TSurfaceCursor::SizeHor: setCursor(Qt::SizeHorCursor); break;
-    case TSurfaceCursor::SizeVer: setCursor(Qt::SizeVerCursor); break;
-    case TSurfaceCursor::Hand: setCursor(Qt::PointingHandCursor); break;
-    case TSurfaceCursor::Drag: setCursor(Qt::ClosedHandCursor); break;
-    default: unsetCursor(); break;
+    case TSurfaceCursor::SizeHor:
+        setCursor(Qt::SizeHorCursor);
+        break;
+    case TSurfaceCursor::SizeVer:
+        setCursor(Qt::SizeVerCursor);
+        break;
+    case TSurfaceCursor::Hand:
+        setCursor(Qt::PointingHandCursor);
+        break;
+    case TSurfaceCursor::Drag:
+        setCursor(Qt::ClosedHandCursor);
+        break;
+    default:
+        unsetCursor();
+        break;
     }
     if (OnChanged) OnChanged();
     update();

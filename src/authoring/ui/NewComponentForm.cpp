@@ -153,9 +153,13 @@ bool TNewComponentForm::LoadPicture(const QString& path, TBmpPicture& into) {
     return true;
 }
 
-bool TNewComponentForm::LoadIcon(const QString& path) { return LoadPicture(path, FSurface.Icon); }
+bool TNewComponentForm::LoadIcon(const QString& path) {
+    return LoadPicture(path, FSurface.Icon);
+}
 
-bool TNewComponentForm::LoadBody(const QString& path) { return LoadPicture(path, FSurface.Body); }
+bool TNewComponentForm::LoadBody(const QString& path) {
+    return LoadPicture(path, FSurface.Body);
+}
 
 void TNewComponentForm::IcoBtnClick() {
     const QString path = AskPictureFile();

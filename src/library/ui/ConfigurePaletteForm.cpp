@@ -84,10 +84,11 @@ TConfigurePaletteForm::TConfigurePaletteForm(TDocHost& host, QWidget* parent)
     NOTABBmp = TransparentBitmap(QStringLiteral(":/bitmaps/NOTAB"));
     ACTIVCOMPONENTBBmp = TransparentBitmap(QStringLiteral(":/bitmaps/ACTIVCOMPONENT"));
     NOACTIVCOMPONENTBBmp = TransparentBitmap(QStringLiteral(":/bitmaps/NOACTIVCOMPONENT"));
-    const char* tools[6] = {"ToolShow", "ToolHide", "ToolDeleteEmpty", "ToolDown", "ToolUp",
-                            "ToolDelete"};
+    const char* tools[6] = {"ToolShow", "ToolHide", "ToolDeleteEmpty",
+                            "ToolDown", "ToolUp",   "ToolDelete"};
     for (int i = 0; i < 6; ++i)
-        FToolImages[i] = TransparentBitmap(QStringLiteral(":/authoring/") + QLatin1String(tools[i]));
+        FToolImages[i] =
+            TransparentBitmap(QStringLiteral(":/authoring/") + QLatin1String(tools[i]));
 
     auto* splitter = new QSplitter(Qt::Horizontal);
     auto side = [this, splitter](bool components, int firstButton) {
@@ -135,7 +136,7 @@ TConfigurePaletteForm::TConfigurePaletteForm(TDocHost& host, QWidget* parent)
             [this](QListWidgetItem* item) { CompListClick(FCompList->row(item)); });
 
     using C = TPaletteConfig;
-    void (C::*actions[8])() = {&C::TabStatusClick, &C::TabDownClick, &C::TabUpClick,
+    void (C::*actions[8])() = {&C::TabStatusClick, &C::TabDownClick,    &C::TabUpClick,
                                &C::DelTabClick,    &C::CompStatusClick, &C::CompDownClick,
                                &C::CompUpClick,    &C::DelCompClick};
     for (int i = 0; i < 8; ++i)
@@ -212,10 +213,9 @@ void TConfigurePaletteForm::Sync() {
 }
 
 void TConfigurePaletteForm::SyncButtons() {
-    const TToolButton* model[8] = {&FConfig.TabStatusBtn, &FConfig.TabDownBtn,
-                                   &FConfig.TabUpBtn,     &FConfig.DelTabBtn,
-                                   &FConfig.CompStatusBtn, &FConfig.CompDownBtn,
-                                   &FConfig.CompUpBtn,    &FConfig.DelCompBtn};
+    const TToolButton* model[8] = {
+        &FConfig.TabStatusBtn,  &FConfig.TabDownBtn,  &FConfig.TabUpBtn,  &FConfig.DelTabBtn,
+        &FConfig.CompStatusBtn, &FConfig.CompDownBtn, &FConfig.CompUpBtn, &FConfig.DelCompBtn};
     for (int i = 0; i < 8; ++i) {
         FButtons[i]->setEnabled(model[i]->Enabled);
         FButtons[i]->setToolTip(model[i]->Hint);

@@ -42,9 +42,13 @@ void TInstallComponentForm::SetPaletteRebuild(std::function<void()> rebuild) {
     FInstaller.OnLibraryChanged = std::move(rebuild);
 }
 
-void TInstallComponentForm::SetPath(const QString& path) { FPathEdit->setText(path); }
+void TInstallComponentForm::SetPath(const QString& path) {
+    FPathEdit->setText(path);
+}
 
-QString TInstallComponentForm::Path() const { return FPathEdit->text(); }
+QString TInstallComponentForm::Path() const {
+    return FPathEdit->text();
+}
 
 void TInstallComponentForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -61,9 +65,9 @@ void TInstallComponentForm::FillTabBox() {
 
 std::optional<QString> TInstallComponentForm::AskNewTabName() {
     bool ok = false;
-    const QString name = QInputDialog::getText(this, QStringLiteral("New tab name"),
-                                               QStringLiteral("New tab name:"), QLineEdit::Normal,
-                                               QString(), &ok);
+    const QString name =
+        QInputDialog::getText(this, QStringLiteral("New tab name"), QStringLiteral("New tab name:"),
+                              QLineEdit::Normal, QString(), &ok);
     if (!ok) return std::nullopt;
     return name;
 }
@@ -100,4 +104,6 @@ void TInstallComponentForm::InstallBtnClick() {
     }
 }
 
-void TInstallComponentForm::InstallOk() { FInstaller.InstallOk(); }
+void TInstallComponentForm::InstallOk() {
+    FInstaller.InstallOk();
+}
