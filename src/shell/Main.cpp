@@ -266,7 +266,7 @@ void TMainForm::CreateLeftPanel() {
     FTreeSplitter = new QSplitter(Qt::Vertical, FLeftPanel);
     FTreeSplitter->setHandleWidth(3);
     FTreeSplitter->setChildrenCollapsible(false);
-    FTreeView = new QTreeView(FTreeSplitter);
+    FTreeView = new TDocTreeView(FTreeSplitter);
     FDocTree = new TDocTree(this);
     FDocTree->SetImages({ActionIcon(QStringLiteral("treecomponent")),
                          ActionIcon(QStringLiteral("treemarker")),

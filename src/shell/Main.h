@@ -98,6 +98,9 @@ public:
     void ActOpenExecute();
     // Opens `path` as Open does after its dialog (command-line files go this way too).
     void OpenPath(const QString& path);
+    // Opens the files named on the editor's command line, relative names against the current
+    // folder; a name that is no file is reported and skipped.
+    void OpenCommandLineFiles(const QStringList& files);
     void ActSaveExecute();
     // True when the document was written; false when the dialog was cancelled or writing failed.
     bool ActSaveAsExecute();
@@ -240,7 +243,7 @@ private:
     bool FHighlightingLink = false;
     bool FIOLabel = true;
     bool FCompLabel = false;
-    bool FSwitchingTabs = false; // the page control changes pages on its own, not the user
+    bool FSwitchingTabs = false;  // the page control changes pages on its own, not the user
     bool FWarningPending = false; // Compile Component shows the Warning dialog itself
     bool FExiting = false;        // Exit has closed every document: the window may go
     TAppSettings FLoadedSettings;

@@ -4,7 +4,6 @@
 #include "shell/core/Version.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QTimer>
 
 int main(int argc, char** argv) {
@@ -17,7 +16,7 @@ int main(int argc, char** argv) {
     QTimer::singleShot(0, &form, [&form, files] {
         form.FormActivate();
         if (!form.LibraryBuilt()) return;
-        for (const QString& f : files) form.OpenPath(QFileInfo(f).absoluteFilePath());
+        form.OpenCommandLineFiles(files);
     });
     return app.exec();
 }

@@ -6,7 +6,6 @@
 #include "support/TestUtil.h"
 
 #include <QApplication>
-#include <QSettings>
 #include <QTemporaryDir>
 
 namespace {
@@ -45,12 +44,13 @@ TEST_P(SettingsReadTest, BadOrMissingValuesFallBackToTheirDefaults) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsReadTest,
-    ::testing::Values(ReadCase{"[Size]\r\nWidth=1200\r\n[View]\r\nIOLabel=0\r\n", 1200, false, false},
+    ::testing::Values(ReadCase{"[Size]\r\nWidth=1200\r\n[View]\r\nIOLabel=0\r\n", 1200, false,
+                               false},
                       ReadCase{"[Size]\nWidth=wide\n[View]\nCompLabel=7\n", 1000, true, true},
                       ReadCase{"[Size]\nWidth=\n[View]\nIOLabel=yes\n", 1000, true, false},
                       ReadCase{"not an ini file at all", 1000, true, false}));
 
-TEST(Settings, WritingPutsTheSevenKeysAsIntegers) {
+TEST(Settings, ANewFileHoldsTheSevenKeysInTheirOrder) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/Params.ini";
     TAppSettings s;
@@ -62,12 +62,10 @@ TEST(Settings, WritingPutsTheSevenKeysAsIntegers) {
     s.IOLabel = false;
     s.CompLabel = true;
     ASSERT_TRUE(WriteSettings(path, s));
-    const QSettings ini(path, QSettings::IniFormat);
-    EXPECT_EQ(ini.allKeys().size(), 7);
-    EXPECT_EQ(ini.value("Size/Width").toString(), "900");
-    EXPECT_EQ(ini.value("Position/Y").toString(), "-3");
-    EXPECT_EQ(ini.value("View/HighlightingLink").toString(), "1");
-    EXPECT_EQ(ini.value("View/IOLabel").toString(), "0");
+    EXPECT_EQ(ReadAll(path),
+              QByteArray("[Size]\r\nWidth=900\r\nHeight=700\r\n"
+                         "[Position]\r\nX=12\r\nY=-3\r\n"
+                         "[View]\r\nHighlightingLink=1\r\nIOLabel=0\r\nCompLabel=1\r\n"));
     const TAppSettings back = ReadSettings(path);
     EXPECT_EQ(back.Width, 900);
     EXPECT_EQ(back.Height, 700);
@@ -76,6 +74,24 @@ TEST(Settings, WritingPutsTheSevenKeysAsIntegers) {
     EXPECT_TRUE(back.HighlightingLink);
     EXPECT_FALSE(back.IOLabel);
     EXPECT_TRUE(back.CompLabel);
+}
+
+TEST(Settings, AnExistingFileKeepsItsOtherLinesAndOrder) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/Params.ini";
+    // Names in another case, a foreign section and key, a missing key and a missing section.
+    ASSERT_TRUE(WriteAll(path, "[view]\r\niolabel=1\r\nTheme=dark\r\n\r\n[Other]\r\nA=1\r\n"
+                               "[SIZE]\r\nheight=10\r\n"));
+    TAppSettings s;
+    s.IOLabel = false;
+    ASSERT_TRUE(WriteSettings(path, s));
+    EXPECT_EQ(
+        ReadAll(path),
+        QByteArray("[view]\r\niolabel=0\r\nTheme=dark\r\nHighlightingLink=0\r\nCompLabel=0\r\n\r\n"
+                   "[Other]\r\nA=1\r\n"
+                   "[SIZE]\r\nheight=600\r\nWidth=1000\r\n"
+                   "[Position]\r\nX=0\r\nY=0\r\n"));
+    EXPECT_FALSE(ReadSettings(path).IOLabel);
 }
 
 TEST(Settings, AFileThatCannotBeWrittenIsReported) {
@@ -101,8 +117,8 @@ TEST_F(SettingsWindowTest, TheWindowStartsFromTheDefaultsAndRestartsAsItWasLeft)
     QApplication::processEvents();
     const QRect frame = Form->frameGeometry();
     Form.reset(); // destroying the window writes the file
-    const QSettings ini(SettingsPath(), QSettings::IniFormat);
-    EXPECT_EQ(ini.allKeys().size(), 7);
+    const TAppSettings written = ReadSettings(SettingsPath());
+    EXPECT_EQ(QRect(written.X, written.Y, written.Width, written.Height), frame);
 
     StartForm();
     EXPECT_EQ(Form->frameGeometry(), frame);

@@ -1,49 +1,139 @@
 #include "shell/core/Settings.h"
 
 #include <QCoreApplication>
-#include <QSettings>
+#include <QFile>
+#include <QSaveFile>
+
+#include <optional>
 
 QString SettingsFilePath() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/Params.ini");
 }
 
 namespace {
-int ReadInt(const QSettings& ini, const QString& key, int def) {
-    const QVariant v = ini.value(key);
-    if (!v.isValid()) return def;
+
+// The settings file as lines, handled the way the classic profile functions handle an INI file:
+// section and key names match without regard to case, an updated key keeps its line, a new key
+// goes to the end of its section and a new section to the end of the file.
+class TIniLines {
+public:
+    explicit TIniLines(const QString& path) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) return;
+        const QString text = QString::fromLocal8Bit(f.readAll());
+        FLines = text.split(QLatin1Char('\n'));
+        for (QString& l : FLines)
+            if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
+        if (!FLines.isEmpty() && FLines.last().isEmpty()) FLines.removeLast();
+    }
+
+    std::optional<QString> Value(const QString& section, const QString& key) const {
+        const int line = FindKey(section, key);
+        if (line < 0) return std::nullopt;
+        const QString& l = FLines.at(line);
+        return l.mid(l.indexOf(QLatin1Char('=')) + 1).trimmed();
+    }
+
+    void SetValue(const QString& section, const QString& key, const QString& value) {
+        const QString entry = key + QLatin1Char('=') + value;
+        const int line = FindKey(section, key);
+        if (line >= 0) {
+            FLines[line] = entry;
+            return;
+        }
+        const int start = FindSection(section);
+        if (start < 0) {
+            FLines << QLatin1Char('[') + section + QLatin1Char(']') << entry;
+            return;
+        }
+        // After the last entry of the section (blank lines before the next section stay there).
+        int end = start + 1;
+        int insertAt = end;
+        for (; end < FLines.size() && !IsSection(FLines.at(end)); ++end)
+            if (!FLines.at(end).trimmed().isEmpty()) insertAt = end + 1;
+        FLines.insert(insertAt, entry);
+    }
+
+    bool Write(const QString& path) const {
+        QSaveFile f(path);
+        if (!f.open(QIODevice::WriteOnly)) return false;
+        QByteArray bytes;
+        for (const QString& l : FLines)
+            bytes += l.toLocal8Bit() + "\r\n";
+        return f.write(bytes) == bytes.size() && f.commit();
+    }
+
+private:
+    static bool IsSection(const QString& line) {
+        const QString t = line.trimmed();
+        return t.startsWith(QLatin1Char('[')) && t.contains(QLatin1Char(']'));
+    }
+    static QString SectionName(const QString& line) {
+        const QString t = line.trimmed();
+        return t.mid(1, t.indexOf(QLatin1Char(']')) - 1).trimmed();
+    }
+    int FindSection(const QString& section) const {
+        for (int i = 0; i < FLines.size(); ++i)
+            if (IsSection(FLines.at(i)) &&
+                SectionName(FLines.at(i)).compare(section, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
+    int FindKey(const QString& section, const QString& key) const {
+        const int start = FindSection(section);
+        if (start < 0) return -1;
+        for (int i = start + 1; i < FLines.size() && !IsSection(FLines.at(i)); ++i) {
+            const QString& l = FLines.at(i);
+            const int eq = l.indexOf(QLatin1Char('='));
+            if (eq > 0 && l.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0) return i;
+        }
+        return -1;
+    }
+
+    QStringList FLines;
+};
+
+int ReadInt(const TIniLines& ini, const char* section, const char* key, int def) {
+    const std::optional<QString> v =
+        ini.Value(QString::fromLatin1(section), QString::fromLatin1(key));
+    if (!v) return def;
     bool ok = false;
-    const int n = v.toString().trimmed().toInt(&ok);
+    const int n = v->toInt(&ok);
     return ok ? n : def;
 }
+
 } // namespace
 
 TAppSettings ReadSettings(const QString& path) {
     TAppSettings s;
-    const QSettings ini(path, QSettings::IniFormat);
-    s.Width = ReadInt(ini, QStringLiteral("Size/Width"), s.Width);
-    s.Height = ReadInt(ini, QStringLiteral("Size/Height"), s.Height);
-    s.X = ReadInt(ini, QStringLiteral("Position/X"), s.X);
-    s.Y = ReadInt(ini, QStringLiteral("Position/Y"), s.Y);
-    s.HighlightingLink = ReadInt(ini, QStringLiteral("View/HighlightingLink"), s.HighlightingLink) != 0;
-    s.IOLabel = ReadInt(ini, QStringLiteral("View/IOLabel"), s.IOLabel) != 0;
-    s.CompLabel = ReadInt(ini, QStringLiteral("View/CompLabel"), s.CompLabel) != 0;
+    const TIniLines ini(path);
+    s.Width = ReadInt(ini, "Size", "Width", s.Width);
+    s.Height = ReadInt(ini, "Size", "Height", s.Height);
+    s.X = ReadInt(ini, "Position", "X", s.X);
+    s.Y = ReadInt(ini, "Position", "Y", s.Y);
+    s.HighlightingLink = ReadInt(ini, "View", "HighlightingLink", s.HighlightingLink) != 0;
+    s.IOLabel = ReadInt(ini, "View", "IOLabel", s.IOLabel) != 0;
+    s.CompLabel = ReadInt(ini, "View", "CompLabel", s.CompLabel) != 0;
     return s;
 }
 
 bool WriteSettings(const QString& path, const TAppSettings& s) {
-    QSettings ini(path, QSettings::IniFormat);
-    const std::pair<const char*, int> values[] = {
-        {"Size/Width", s.Width},
-        {"Size/Height", s.Height},
-        {"Position/X", s.X},
-        {"Position/Y", s.Y},
-        {"View/HighlightingLink", s.HighlightingLink ? 1 : 0},
-        {"View/IOLabel", s.IOLabel ? 1 : 0},
-        {"View/CompLabel", s.CompLabel ? 1 : 0},
+    TIniLines ini(path);
+    const struct {
+        const char* Section;
+        const char* Key;
+        int Value;
+    } values[] = {
+        {"Size", "Width", s.Width},
+        {"Size", "Height", s.Height},
+        {"Position", "X", s.X},
+        {"Position", "Y", s.Y},
+        {"View", "HighlightingLink", s.HighlightingLink ? 1 : 0},
+        {"View", "IOLabel", s.IOLabel ? 1 : 0},
+        {"View", "CompLabel", s.CompLabel ? 1 : 0},
     };
-    for (const auto& [key, value] : values) {
-        ini.setValue(QString::fromLatin1(key), value);
-        ini.sync();
-    }
-    return ini.status() == QSettings::NoError;
+    for (const auto& v : values)
+        ini.SetValue(QString::fromLatin1(v.Section), QString::fromLatin1(v.Key),
+                     QString::number(v.Value));
+    return ini.Write(path);
 }
