@@ -268,16 +268,18 @@ TEST(BaseGates, ReplacesOldFilesAndStopsAtOneThatCannotBeCreated) {
     EXPECT_TRUE(nowhere.notices.isEmpty());
 }
 
-TEST(BaseGates, ShippedLibraryHoldsTheWriterOutputOnOneShownTab) {
+TEST(BaseGates, ShippedLibraryHoldsTheWriterOutputOnItsFirstShownTab) {
     TLibrary lib(7u);
     ASSERT_TRUE(lib.Init(DefaultLibDir())) << lib.LastError().toStdString();
     EXPECT_TRUE(lib.WarningList().isEmpty()) << lib.WarningList().join('\n').toStdString();
-    ASSERT_EQ(lib.Tabs().size(), 1u);
+    // Gates first; the Examples tab (tested with the examples) follows.
+    ASSERT_EQ(lib.Tabs().size(), 2u);
     EXPECT_EQ(lib.Tabs()[0].Name, QStringLiteral("Gates"));
     EXPECT_EQ(lib.Tabs()[0].Id, 1);
-    ASSERT_EQ(lib.Palettes().size(), 1u);
+    EXPECT_EQ(lib.Tabs()[1].Name, QStringLiteral("Examples"));
+    ASSERT_EQ(lib.Palettes().size(), 2u);
     ASSERT_EQ(lib.Palettes()[0].size(), 4u);
-    ASSERT_EQ(lib.RegComponents().size(), 4u);
+    ASSERT_EQ(lib.RegComponents().size(), 4u + lib.Palettes()[1].size());
     const QRegularExpression keyForm(QStringLiteral("^[0-9A-Za-z]{64}$"));
     for (int g = 0; g < 4; ++g) {
         const TPaletteItem& item = lib.Palettes()[0][size_t(g)];

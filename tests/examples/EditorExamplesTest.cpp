@@ -1,0 +1,160 @@
+// The shipped examples in the editor: the main window (offscreen) over a copy of the shipped
+// library opens each file, the test sets the input markers, presses Run and reads the output
+// markers, for every input combination of the adders and a table of the ALU's.
+#include "ExampleModels.h"
+
+#include "shell/ShellFixture.h"
+#include "support/TestUtil.h"
+
+#include <QApplication>
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class EditorExamples : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Temp.isValid());
+        // A copy: the window may write the library (it never should here, and the test checks).
+        const QString lib = Temp.path() + "/Lib/";
+        for (const QString& rel :
+             {QStringLiteral("Lib.xml"), QStringLiteral("Gates"), QStringLiteral("Examples")}) {
+            const QFileInfo from(DefaultLibDir() + rel);
+            if (from.isDir()) {
+                QDir().mkpath(lib + rel);
+                for (const QString& f : QDir(from.filePath()).entryList(QDir::Files))
+                    ASSERT_TRUE(QFile::copy(from.filePath() + "/" + f, lib + rel + "/" + f));
+            } else {
+                ASSERT_TRUE(QFile::copy(from.filePath(), lib + rel));
+            }
+        }
+        Form = std::make_unique<TTestMainForm>(Temp.path() + "/Params.ini", lib);
+        Form->show();
+        Form->FormActivate();
+        QApplication::processEvents();
+        // No library warning was shown.
+        ASSERT_TRUE(Form->Shown.empty()) << Form->ShownCaptions.front().toStdString();
+    }
+    void TearDown() override {
+        Form.reset();
+        EXPECT_EQ(ReadAll(Temp.path() + "/Lib/Lib.xml"), ReadAll(DefaultLibDir() + "Lib.xml"));
+    }
+
+    // Open through the Open command; the opened document becomes the active one.
+    TCircuitDoc& Open(const QString& name) {
+        Form->OpenNames = {ExamplePath(name)};
+        Form->ActOpenExecute();
+        EXPECT_TRUE(Form->Asked.empty()) << Form->Asked.front().Text.toStdString();
+        return *Form->ActivDoc;
+    }
+    static TIOMarker* Marker(const std::vector<std::unique_ptr<TIOMarker>>& list,
+                             const QString& name) {
+        for (const auto& m : list)
+            if (m->Name() == name) return m.get();
+        ADD_FAILURE() << "no marker " << name.toStdString();
+        return nullptr;
+    }
+    static void Set(TCircuitDoc& doc, const QString& name, uint32_t value) {
+        TIOMarker* m = Marker(doc.InputList(), name);
+        if (!m) return;
+        if (m->Bits() == 1)
+            m->SetValue(value != 0);
+        else
+            m->SetIntVal(value);
+    }
+    static uint32_t Get(TCircuitDoc& doc, const QString& name) {
+        TIOMarker* m = Marker(doc.OutputList(), name);
+        if (!m) return ~0u;
+        return m->Bits() == 1 ? uint32_t(m->Value()) : m->IntVal();
+    }
+    void Run() { Form->ActRun->trigger(); }
+
+    QTemporaryDir Temp;
+    std::unique_ptr<TTestMainForm> Form;
+};
+
+TEST_F(EditorExamples, HalfAndFullAdderForEveryInput) {
+    TCircuitDoc& half = Open("HalfAdder");
+    for (uint32_t a = 0; a < 2; ++a)
+        for (uint32_t b = 0; b < 2; ++b) {
+            Set(half, "A", a);
+            Set(half, "B", b);
+            Run();
+            EXPECT_EQ(Get(half, "S") + 2 * Get(half, "C"), a + b) << a << "+" << b;
+        }
+    TCircuitDoc& full = Open("FullAdder");
+    ASSERT_NE(&full, &half);
+    for (uint32_t a = 0; a < 2; ++a)
+        for (uint32_t b = 0; b < 2; ++b)
+            for (uint32_t c = 0; c < 2; ++c) {
+                Set(full, "A", a);
+                Set(full, "B", b);
+                Set(full, "Cin", c);
+                Run();
+                EXPECT_EQ(Get(full, "S") + 2 * Get(full, "Cout"), a + b + c)
+                    << a << "+" << b << "+" << c;
+            }
+}
+
+TEST_F(EditorExamples, TheFourBitAdderForEveryInput) {
+    TCircuitDoc& doc = Open("Adder4");
+    for (uint32_t a = 0; a < 16; ++a)
+        for (uint32_t b = 0; b < 16; ++b)
+            for (uint32_t c = 0; c < 2; ++c) {
+                // The high nibbles are set too: they reach no full adder.
+                Set(doc, "A", a | ((b * 7u) & 0xFu) << 4);
+                Set(doc, "B", b | (a << 4));
+                Set(doc, "Cin", c);
+                Run();
+                ASSERT_EQ(Get(doc, "S"), a + b + c) << a << "+" << b << "+" << c;
+            }
+}
+
+TEST_F(EditorExamples, TheAluForEveryOperationOverATable) {
+    TCircuitDoc& doc = Open("ALU4");
+    for (uint32_t op = 0; op < 4; ++op)
+        for (uint32_t a = 0; a < 16; ++a)
+            for (uint32_t b : {0u, 1u, 6u, 9u, 10u, 15u})
+                for (uint32_t c = 0; c < 2; ++c) {
+                    Set(doc, "A", a);
+                    Set(doc, "B", b);
+                    Set(doc, "Cin", c);
+                    Set(doc, "Op0", op & 1u);
+                    Set(doc, "Op1", op >> 1);
+                    Run();
+                    ASSERT_EQ(Get(doc, "Y"), Alu4Result(TAluOp(op), a, b, c != 0))
+                        << "op " << op << ": " << a << ", " << b << ", " << c;
+                    ASSERT_EQ(Get(doc, "Cout"), uint32_t(Alu4Carry(a, b, c != 0)))
+                        << "op " << op << ": " << a << ", " << b << ", " << c;
+                }
+}
+
+// Runs in the editor keep the cells of the previous run: the latch holds what was set.
+TEST_F(EditorExamples, TheLatchSetsResetsAndHolds) {
+    TCircuitDoc& doc = Open("SRLatch");
+    struct TStep {
+        uint32_t S, R, Q, Qn;
+    };
+    const TStep steps[] = {
+        {1, 0, 1, 0}, // set
+        {0, 0, 1, 0}, // hold
+        {0, 1, 0, 1}, // reset
+        {0, 0, 0, 1}, // hold
+        {1, 0, 1, 0}, // set again
+        {1, 1, 0, 0}, // both: both outputs 0
+        {1, 0, 1, 0},
+    };
+    int n = 0;
+    for (const TStep& s : steps) {
+        Set(doc, "S", s.S);
+        Set(doc, "R", s.R);
+        Run();
+        Run(); // the second run settles the feedback
+        EXPECT_EQ(Get(doc, "Q"), s.Q) << "step " << n;
+        EXPECT_EQ(Get(doc, "Qn"), s.Qn) << "step " << n;
+        ++n;
+    }
+}
+
+} // namespace

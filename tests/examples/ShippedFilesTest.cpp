@@ -1,0 +1,133 @@
+// The shipped examples and their library tab: the index as the library writer writes it, every
+// example loading completely, the Examples components equal to what their circuits compile to,
+// and the build placing the examples beside the executables.
+#include "ExampleModels.h"
+
+#include "authoring/ComponentCompiler.h"
+#include "authoring/DesignSurface.h"
+#include "library/Lib.h"
+#include "support/FakeHost.h"
+#include "support/Invariants.h"
+#include "support/TestUtil.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QStringList kExamples = {"HalfAdder", "FullAdder", "Adder4", "SRLatch",
+                               "Mux2",      "ALU1",      "ALU4"};
+
+// The Examples components and the circuits they were compiled from.
+struct TShippedComponent {
+    const char* ClassName;
+    const char* Source;
+};
+const TShippedComponent kComponents[] = {
+    {"FullAdder", "FullAdder"}, {"Mux2", "Mux2"}, {"ALU1", "ALU1"}};
+
+class ShippedExamples : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(host.Lib.Init(DefaultLibDir())) << host.Lib.LastError().toStdString();
+    }
+    int32_t ClassId(const QString& name) const {
+        const auto& reg = host.Lib.RegComponents();
+        for (size_t i = 0; i < reg.size(); ++i)
+            if (reg[i].ClassName == name) return int32_t(i);
+        return -1;
+    }
+    TFakeHost host;
+};
+
+TEST_F(ShippedExamples, TheLibraryHasAShownExamplesTabAfterTheGates) {
+    EXPECT_TRUE(host.Lib.WarningList().isEmpty())
+        << host.Lib.WarningList().join('\n').toStdString();
+    ASSERT_EQ(host.Lib.Tabs().size(), 2u);
+    EXPECT_EQ(host.Lib.Tabs()[0].Name, "Gates");
+    EXPECT_EQ(host.Lib.Tabs()[1].Name, "Examples");
+    EXPECT_EQ(host.Lib.Tabs()[1].Id, 1);
+    ASSERT_EQ(host.Lib.Palettes().size(), 2u);
+    const TPalette& examples = host.Lib.Palettes()[1];
+    ASSERT_EQ(examples.size(), std::size(kComponents));
+    for (size_t i = 0; i < examples.size(); ++i) {
+        EXPECT_EQ(examples[i].Name, QStringLiteral("T") + kComponents[i].ClassName);
+        EXPECT_EQ(examples[i].Rec.Show, 1);
+        EXPECT_TRUE(examples[i].Rec.FileExists);
+        EXPECT_EQ(host.Lib.RegComponents().at(size_t(examples[i].Rec.LibId)).ClassName,
+                  QString::fromLatin1(kComponents[i].ClassName));
+    }
+    // Byte for byte what the library writes: byte order mark, CRLF lines.
+    const QByteArray index = ReadAll(DefaultLibDir() + "Lib.xml");
+    EXPECT_EQ(host.Lib.IndexBytes(), index);
+    EXPECT_TRUE(index.startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(index.count("\r\n"), index.count('\n'));
+    // Only the components of the index lie in the tab's folder.
+    EXPECT_EQ(QDir(DefaultLibDir() + "Examples").entryList(QDir::Files),
+              (QStringList{"TALU1.ga", "TFullAdder.ga", "TMux2.ga"}));
+}
+
+TEST_F(ShippedExamples, EveryExampleLoadsWholeAndConsistent) {
+    EXPECT_EQ(QDir(ExamplesDir()).entryList({"*.wbk"}, QDir::Files).size(), kExamples.size());
+    for (const QString& name : kExamples) {
+        SCOPED_TRACE(name.toStdString());
+        TCircuitDoc doc(host);
+        ASSERT_TRUE(doc.LoadFromFile(ExamplePath(name)));
+        EXPECT_TRUE(host.Messages.empty());
+        EXPECT_TRUE(CheckInvariants(doc).isEmpty())
+            << CheckInvariants(doc).join('\n').toStdString();
+        EXPECT_FALSE(doc.InputList().empty());
+        EXPECT_FALSE(doc.OutputList().empty());
+        // Written back, the file is the same bytes.
+        QTemporaryDir dir;
+        const QString copy = dir.filePath("copy.wbk");
+        ASSERT_TRUE(doc.SaveToFile(copy));
+        EXPECT_EQ(ReadAll(copy), ReadAll(ExamplePath(name)));
+    }
+}
+
+TEST_F(ShippedExamples, TheComponentSourcesPassTheDesignChecks) {
+    for (const char* name : {"HalfAdder", "FullAdder", "SRLatch", "Mux2", "ALU1"}) {
+        SCOPED_TRACE(name);
+        TCircuitDoc doc(host);
+        ASSERT_TRUE(doc.LoadFromFile(ExamplePath(QString::fromLatin1(name))));
+        doc.Compile();
+        host.WarningLines.clear();
+        EXPECT_EQ(doc.Analize(), 0) << host.WarningLines.join('\n').toStdString();
+    }
+}
+
+TEST_F(ShippedExamples, EachComponentIsWhatItsCircuitCompilesTo) {
+    for (const TShippedComponent& c : kComponents) {
+        SCOPED_TRACE(c.ClassName);
+        const int32_t id = ClassId(QString::fromLatin1(c.ClassName));
+        ASSERT_GE(id, 0);
+        const TLibComponent shipped = host.Lib.RegComponents()[size_t(id)];
+        TCircuitDoc doc(host);
+        ASSERT_TRUE(doc.LoadFromFile(ExamplePath(QString::fromLatin1(c.Source))));
+        doc.Compile();
+        TDesignSurface surface;
+        surface.Show(doc);
+        surface.ClassNameText = QStringLiteral("T") + c.ClassName;
+        ASSERT_TRUE(CheckNewComponent(surface).isEmpty());
+        doc.ReIndexIO();
+        const TLibComponent fresh = MakeNewComponent(doc, surface);
+        EXPECT_EQ(fresh.ClassName, shipped.ClassName);
+        EXPECT_EQ(fresh.InputPosArray, shipped.InputPosArray);
+        EXPECT_EQ(fresh.OutputPosArray, shipped.OutputPosArray);
+        EXPECT_EQ(fresh.InputIndexArray, shipped.InputIndexArray);
+        EXPECT_EQ(fresh.OutputIndexArray, shipped.OutputIndexArray);
+        EXPECT_EQ(fresh.MemoryLen, shipped.MemoryLen);
+        EXPECT_EQ(fresh.CodeLen, shipped.CodeLen);
+        EXPECT_EQ(fresh.Code, shipped.Code);
+        EXPECT_EQ(fresh.RegOutputArray, shipped.RegOutputArray);
+    }
+}
+
+TEST(ExamplesBesideTheExecutables, TheBuildCopiesEveryExampleIntoProjects) {
+    for (const QString& name : kExamples)
+        EXPECT_TRUE(QFileInfo::exists(BinDir() + "/Projects/" + name + ".wbk"))
+            << name.toStdString();
+}
+
+} // namespace
