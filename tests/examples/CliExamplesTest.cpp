@@ -5,6 +5,7 @@
 
 #include "support/TestUtil.h"
 
+#include <QSet>
 #include <functional>
 #include <gtest/gtest.h>
 

@@ -18,6 +18,7 @@ protected:
         ASSERT_TRUE(Temp.isValid());
         // A copy: the window may write the library (it never should here, and the test checks).
         const QString lib = Temp.path() + "/Lib/";
+        ASSERT_TRUE(QDir().mkpath(lib));
         for (const QString& rel :
              {QStringLiteral("Lib.xml"), QStringLiteral("Gates"), QStringLiteral("Examples")}) {
             const QFileInfo from(DefaultLibDir() + rel);

@@ -4,13 +4,16 @@
 #include "ExampleModels.h"
 
 #include "authoring/ComponentCompiler.h"
+#include "authoring/DefaultPictures.h"
 #include "authoring/DesignSurface.h"
 #include "library/Lib.h"
+#include "model/CrcDoc.h"
 #include "support/FakeHost.h"
 #include "support/Invariants.h"
 #include "support/TestUtil.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -109,6 +112,7 @@ TEST_F(ShippedExamples, EachComponentIsWhatItsCircuitCompilesTo) {
         TDesignSurface surface;
         surface.Show(doc);
         surface.ClassNameText = QStringLiteral("T") + c.ClassName;
+        surface.Body = DefaultBody(surface.ImageWidth(), surface.ImageHeight());
         ASSERT_TRUE(CheckNewComponent(surface).isEmpty());
         doc.ReIndexIO();
         const TLibComponent fresh = MakeNewComponent(doc, surface);
