@@ -18,6 +18,7 @@
 #include "support/AuthoringSupport.h"
 #include "support/FakeHost.h"
 #include "support/Invariants.h"
+#include "support/TestUtil.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -180,7 +181,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const QString resources =
-        args.size() > 1 ? args.at(1) : QStringLiteral(WB_SOURCE_DIR "/resources");
+        args.size() > 1 ? args.at(1) : SourceDir() + QStringLiteral("/resources");
     QTemporaryDir work;
     if (!work.isValid()) {
         std::fprintf(stderr, "no temporary folder\n");
