@@ -3,10 +3,12 @@
 #include "library/Lib.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <memory>
 
 QString TCliArgs::TakeOption(const QString& name, const QString& def) {
     const int i = FArgs.indexOf(name);
@@ -75,11 +77,35 @@ static void PrintUsage() {
         PrintErr(QStringLiteral("  wirebook-cli ") + entry.Usage);
 }
 
+namespace {
+QtMessageHandler PreviousHandler = nullptr;
+
+// Qt warns once when a GUI application starts without XDG_RUNTIME_DIR (as under root or in a
+// service) and then uses a folder of its own; the tool's stderr carries only its own messages.
+void DropRuntimeDirWarning(QtMsgType type, const QMessageLogContext& context, const QString& msg) {
+    if (type == QtWarningMsg &&
+        msg.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    if (PreviousHandler) PreviousHandler(type, context, msg);
+}
+
+// Only `render` draws text, which needs a GUI application (on the offscreen platform, which
+// needs no display); every other command runs on a core application, without a platform plugin.
+bool NeedsGui(int argc, char** argv) {
+    return argc > 1 && std::strcmp(argv[1], "render") == 0;
+}
+} // namespace
+
 int main(int argc, char** argv) {
-    // Rendering draws text, which needs a GUI application; the offscreen platform needs no display.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    std::unique_ptr<QCoreApplication> app;
+    if (NeedsGui(argc, argv)) {
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        PreviousHandler = qInstallMessageHandler(DropRuntimeDirWarning);
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QStringList args = app->arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1String("--help")) {
         PrintUsage();
         return args.isEmpty() ? exUsage : exOk;

@@ -1,5 +1,8 @@
 #include "cli/CliCircuit.h"
 
+#include "cli/CliHeap.h"
+
+#include <QFileInfo>
 #include <QRegularExpression>
 
 TMsgResult TCliHost::MessageBox(const QString& text, TMsgIcon, int buttons) {
@@ -12,14 +15,34 @@ void TCliHost::ShowWarning(const QString& caption, const QStringList& lines) {
     WarningLines = lines;
 }
 
+int64_t HeapFor(const QString& circuitPath) {
+    return 6 * QFileInfo(circuitPath).size();
+}
+
 TCliCircuit::TCliCircuit(const QString& libFolder, const QString& path) {
     LoadLibrary(FHost.Lib, libFolder);
+    PrepareHeap(HeapFor(path));
     FDoc = std::make_unique<TCircuitDoc>(FHost);
     if (!FDoc->LoadFromFile(path)) {
-        const QString msg = FHost.Messages.isEmpty() ? TCircuitDoc::DamagedFileMessage
-                                                     : FHost.Messages.last();
+        const QString msg =
+            FHost.Messages.isEmpty() ? TCircuitDoc::DamagedFileMessage : FHost.Messages.last();
         throw TCliError{exNoInput, msg};
     }
+}
+
+namespace {
+// The documents of the commands that have finished; they stay reachable until the process ends.
+std::vector<std::unique_ptr<TCircuitDoc>>& LeftDocuments() {
+    static auto* docs = new std::vector<std::unique_ptr<TCircuitDoc>>;
+    return *docs;
+}
+} // namespace
+
+TCliCircuit::~TCliCircuit() {
+    // A command ends the process: a circuit of a million nodes takes longer to release piece by
+    // piece than the system takes to reclaim the whole address space at exit. The document is
+    // never touched again, so that its host (released with this object) is not needed.
+    LeftDocuments().push_back(std::move(FDoc));
 }
 
 void TCliCircuit::Build() {
@@ -31,9 +54,12 @@ void TCliCircuit::Build() {
 
 bool ParseInputValue(const QString& text, int bits, uint32_t* value) {
     if (bits == 1) {
-        if (text == QLatin1String("1") || text == QLatin1String("True")) *value = 1;
-        else if (text == QLatin1String("0") || text == QLatin1String("False")) *value = 0;
-        else return false;
+        if (text == QLatin1String("1") || text == QLatin1String("True"))
+            *value = 1;
+        else if (text == QLatin1String("0") || text == QLatin1String("False"))
+            *value = 0;
+        else
+            return false;
         return true;
     }
     static const QRegularExpression hex(QStringLiteral("^0[xX]([0-9a-fA-F]{1,8})$"));

@@ -36,6 +36,10 @@ public:
     // Loads the library from `libFolder` and the circuit from `path`. Throws TCliError 65 with
     // the message the editor would show when either cannot be opened.
     TCliCircuit(const QString& libFolder, const QString& path);
+    // Leaves the document to the end of the process (see the definition).
+    ~TCliCircuit();
+    TCliCircuit(const TCliCircuit&) = delete;
+    TCliCircuit& operator=(const TCliCircuit&) = delete;
 
     TCliHost& Host() { return FHost; }
     TCircuitDoc& Doc() { return *FDoc; }
@@ -46,6 +50,9 @@ private:
     TCliHost FHost;
     std::unique_ptr<TCircuitDoc> FDoc;
 };
+
+// What a circuit file of this path needs in memory once read, in bytes (0 when it is missing).
+int64_t HeapFor(const QString& circuitPath);
 
 // Reads the value of an input marker of `bits` pins: 1-bit "0", "1", "True" or "False";
 // multi-bit a decimal number, signed 32-bit or unsigned up to 4294967295, or "0x" and up to 8

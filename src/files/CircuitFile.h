@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QStringList>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class TLibrary;
@@ -36,23 +38,33 @@ public:
 
 private:
     struct TEntry;
-    struct TPinRef;
 
     bool ReadLinks();
+    // Reads the node entries, creating the node of every full entry.
     bool ReadEntries();
+    // Creates the links and joins the nodes to their neighbours and links.
+    void JoinNodes();
     TCircuitDoc::TLoadStatus ReadComponents();
     bool ReadMarkers(bool inputs);
-    bool ReadPins(TElement& el, int kind, TLinkCollection& pins, int32_t count);
-    bool CheckOwners() const;
+    bool ReadPins(int kind, TLinkCollection& pins, int32_t count);
+    // The node a pin slot names, checked as it is read; nullptr when the slot is damaged.
+    PLinkNode PinNode(int32_t entry, int kind, int32_t owner);
+    // The registry position of a component key (raw UTF-16LE), -1 when the library lacks it.
+    int32_t LibID(std::string_view key);
+    bool SetOwners();
     bool CheckJunctions() const;
     bool CheckNeighbours() const;
-    bool CheckPins() const;
-    void Build();
+    // Puts every node into its links' lists and hands the nodes over to the links.
+    void FillLinks();
+    PLinkNode NodeAt(int32_t entry) const {
+        return entry < 0 ? nullptr : FNodes[size_t(FFull[size_t(entry)])].get();
+    }
 
     // Little-endian primitives; each returns false on a short read.
     bool U8(uint8_t& v);
     bool I32(int32_t& v);
     bool Str(QString& s);
+    bool RawStr(std::string_view& units); // the string's UTF-16LE bytes, in place
     bool Skip(qint64 n);
     qint64 Left() const { return FEnd - FPos; }
 
@@ -65,13 +77,16 @@ private:
     std::vector<int32_t> FNodeCounts;
     std::vector<TEntry> FEntries;
     std::vector<int32_t> FFull; // entry position -> position of the node's full entry
-    std::vector<TPinRef> FPins; // every connected pin slot, for the checks
+    std::vector<uint8_t> FHeld; // by full entry position: pin slots that named the node
+    std::unordered_map<std::string_view, int32_t> FKeyIds; // raw key -> LibID or -1
     QString FUnknownComponent;
 
     std::vector<std::unique_ptr<TLink>> FLinks;
-    std::vector<std::unique_ptr<TLinkNode>> FNodes; // by full entry position, until handed over
     std::vector<std::unique_ptr<TBaseComponent>> FComponents;
     std::vector<std::unique_ptr<TIOMarker>> FInputs;
     std::vector<std::unique_ptr<TIOMarker>> FOutputs;
     std::vector<bool> FInserted;
+    // By full entry position, until the links take them over. Declared last, so released first:
+    // the elements' pin slots point at these nodes but never touch them on the way out.
+    std::vector<std::unique_ptr<TLinkNode>> FNodes;
 };

@@ -17,30 +17,21 @@ constexpr qint64 MinComponentSize = 24; // name and key lengths, X, Y, two pin c
 constexpr qint64 MinMarkerSize = 16;    // name length, LibID, X, Y
 } // namespace
 
+// What the checks need of an entry; the rest of a full entry goes straight into its node.
 struct TCircuitFileReader::TEntry {
-    bool Ref = false;
     int32_t Number = -1;
-    int32_t X = 0, Y = 0;
-    uint8_t Type = 0, Place = 0;
     int32_t Owner = -1;
     int32_t Child[4] = {-1, -1, -1, -1}; // by slot: up, left, down, right
     int32_t Parent = -1, Main = -1;
     int32_t Link = -1; // the link whose list holds this entry
-};
-
-// A connected pin slot: the entry it names, the pin kind and owner the node must carry back.
-struct TCircuitFileReader::TPinRef {
-    int32_t Entry;
-    TConnectorType Kind;
-    int32_t Owner;
-    TElement* El;
-    int32_t Index; // -1: a 1-bit marker's main node
+    uint8_t Place = 0;
+    bool Ref = false;
 };
 
 TCircuitFileReader::TCircuitFileReader(const QByteArray& data, const TLibrary& lib,
                                        int32_t cellSize)
-    : FPos(data.constData()), FEnd(data.constData() + data.size()), FLib(lib),
-      FCellSize(cellSize) {}
+    : FPos(data.constData()), FEnd(data.constData() + data.size()), FLib(lib), FCellSize(cellSize) {
+}
 
 TCircuitFileReader::~TCircuitFileReader() = default;
 
@@ -66,6 +57,14 @@ bool TCircuitFileReader::Str(QString& s) {
     return true;
 }
 
+bool TCircuitFileReader::RawStr(std::string_view& units) {
+    int32_t n;
+    if (!I32(n) || n < 0 || n > Left() / 2) return false;
+    units = std::string_view(FPos, size_t(n) * 2);
+    FPos += 2 * qint64(n);
+    return true;
+}
+
 bool TCircuitFileReader::Skip(qint64 n) {
     if (Left() < n) return false;
     FPos += n;
@@ -74,12 +73,12 @@ bool TCircuitFileReader::Skip(qint64 n) {
 
 TLoadStatus TCircuitFileReader::Read() {
     if (!ReadLinks() || !ReadEntries()) return TLoadStatus::Damaged;
+    JoinNodes();
     const TLoadStatus components = ReadComponents();
     if (components != TLoadStatus::Ok) return components;
     if (!ReadMarkers(true) || !ReadMarkers(false)) return TLoadStatus::Damaged;
-    if (!CheckOwners() || !CheckJunctions() || !CheckNeighbours() || !CheckPins())
-        return TLoadStatus::Damaged;
-    Build();
+    if (!SetOwners() || !CheckJunctions() || !CheckNeighbours()) return TLoadStatus::Damaged;
+    FillLinks();
     return TLoadStatus::Ok;
 }
 
@@ -102,13 +101,15 @@ bool TCircuitFileReader::ReadLinks() {
 
 bool TCircuitFileReader::ReadEntries() {
     qint64 total = 0;
-    for (int32_t c : FNodeCounts) total += c;
+    for (int32_t c : FNodeCounts)
+        total += c;
     const int32_t e = int32_t(total); // fits: it was weighed against the bytes left
     const int32_t links = int32_t(FNodeCounts.size());
     auto node = [e](int32_t v) { return v == -1 || (v >= 0 && v < e); };
     auto link = [links](int32_t v) { return v == -1 || (v >= 0 && v < links); };
 
     FEntries.resize(size_t(e));
+    FNodes.resize(size_t(e));
     size_t p = 0;
     for (int32_t l = 0; l < links; ++l) {
         for (int32_t k = 0; k < FNodeCounts[size_t(l)]; ++k, ++p) {
@@ -122,20 +123,28 @@ bool TCircuitFileReader::ReadEntries() {
                 if (!Skip(EntrySize - 5)) return false;
                 continue;
             }
-            int32_t up, down, left, right;
-            if (!I32(en.X) || !I32(en.Y) || !U8(en.Type) || !U8(en.Place) || !I32(en.Owner) ||
-                !I32(up) || !I32(down) || !I32(left) || !I32(right) || !I32(en.Parent) ||
-                !I32(en.Main))
+            int32_t x, y, up, down, left, right;
+            uint8_t type;
+            if (!I32(x) || !I32(y) || !U8(type) || !U8(en.Place) || !I32(en.Owner) || !I32(up) ||
+                !I32(down) || !I32(left) || !I32(right) || !I32(en.Parent) || !I32(en.Main))
                 return false;
             en.Child[dirUp] = up;
             en.Child[dirLeft] = left;
             en.Child[dirDown] = down;
             en.Child[dirRight] = right;
-            if (en.Number < 0 || en.Number >= e || en.Type > ntRect || en.Place > ctSingOutput ||
+            if (en.Number < 0 || en.Number >= e || type > ntRect || en.Place > ctSingOutput ||
                 en.Owner < -1 || !node(up) || !node(down) || !node(left) || !node(right) ||
                 !link(en.Parent) || !link(en.Main))
                 return false;
             if (en.Place == ctNone) en.Owner = -1; // an owner only counts for a pin node
+            auto n = std::make_unique<TLinkNode>();
+            n->X = x;
+            n->Y = y;
+            n->NodeType = TNodeType(type);
+            n->NodePlace = TConnectorType(en.Place);
+            n->SIndex = en.Number;
+            n->Color = cDefault;
+            FNodes[p] = std::move(n);
         }
     }
     // Both entries of a junction name one node: the one read from its full entry.
@@ -149,10 +158,40 @@ bool TCircuitFileReader::ReadEntries() {
         if (en.Number < 0 || en.Number >= e || FEntries[size_t(en.Number)].Ref) return false;
         FFull[i] = en.Number;
     }
+    FHeld.assign(size_t(e), 0);
     return true;
 }
 
-bool TCircuitFileReader::ReadPins(TElement& el, int kind, TLinkCollection& pins, int32_t count) {
+void TCircuitFileReader::JoinNodes() {
+    FLinks.reserve(FNodeCounts.size());
+    for (int32_t count : FNodeCounts) {
+        FLinks.push_back(std::make_unique<TLink>());
+        FLinks.back()->Nodes.reserve(size_t(count));
+    }
+    auto linkAt = [this](int32_t i) { return i < 0 ? nullptr : FLinks[size_t(i)].get(); };
+    for (size_t i = 0; i < FEntries.size(); ++i) {
+        const TEntry& en = FEntries[i];
+        if (en.Ref) continue;
+        TLinkNode& n = *FNodes[i];
+        n.OwnerLink = linkAt(en.Link);
+        n.ParentLink = linkAt(en.Parent);
+        n.MainLink = linkAt(en.Main);
+        for (int d = 0; d < 4; ++d)
+            n.Child[d] = NodeAt(en.Child[d]);
+    }
+}
+
+PLinkNode TCircuitFileReader::PinNode(int32_t entry, int kind, int32_t owner) {
+    // A connected pin slot names a pin node of its own kind and owner, and no other slot names
+    // the same node.
+    if (entry < 0 || size_t(entry) >= FEntries.size()) return nullptr;
+    const size_t f = size_t(FFull[size_t(entry)]);
+    const TEntry& en = FEntries[f];
+    if (en.Place != kind || en.Owner != owner || ++FHeld[f] > 1) return nullptr;
+    return FNodes[f].get();
+}
+
+bool TCircuitFileReader::ReadPins(int kind, TLinkCollection& pins, int32_t count) {
     if (count < 0 || size_t(count) != pins.size()) return false;
     const int32_t owner = kind == ctSingInput    ? int32_t(FInputs.size())
                           : kind == ctSingOutput ? int32_t(FOutputs.size())
@@ -161,22 +200,37 @@ bool TCircuitFileReader::ReadPins(TElement& el, int kind, TLinkCollection& pins,
         int32_t v;
         if (!I32(v)) return false;
         if (v == -1) continue;
-        if (v < 0 || size_t(v) >= FEntries.size()) return false;
-        FPins.push_back({v, TConnectorType(kind), owner, &el, i});
+        const PLinkNode n = PinNode(v, kind, owner);
+        if (!n) return false;
+        pins[size_t(i)] = n;
     }
     return true;
+}
+
+int32_t TCircuitFileReader::LibID(std::string_view key) {
+    // Circuits repeat a few keys many times: each distinct spelling is looked up once.
+    if (auto it = FKeyIds.find(key); it != FKeyIds.end()) return it->second;
+    const qsizetype n = qsizetype(key.size() / 2);
+    QString text(n, Qt::Uninitialized);
+    qFromLittleEndian<char16_t>(key.data(), n, text.data());
+    int32_t id = FLib.FindKey(text);
+    if (id < 0 || size_t(id) >= FLib.RegComponents().size()) id = -1;
+    FKeyIds.emplace(key, id);
+    return id;
 }
 
 TLoadStatus TCircuitFileReader::ReadComponents() {
     int32_t n;
     if (!I32(n) || n < 0 || n > Left() / MinComponentSize) return TLoadStatus::Damaged;
     const auto& reg = FLib.RegComponents();
+    FComponents.reserve(size_t(n));
     for (int32_t i = 0; i < n; ++i) {
-        QString name, key;
+        QString name;
+        std::string_view key;
         int32_t x, y;
-        if (!Str(name) || !Str(key) || !I32(x) || !I32(y)) return TLoadStatus::Damaged;
-        const int32_t id = FLib.FindKey(key);
-        if (id < 0 || size_t(id) >= reg.size()) {
+        if (!Str(name) || !RawStr(key) || !I32(x) || !I32(y)) return TLoadStatus::Damaged;
+        const int32_t id = LibID(key);
+        if (id < 0) {
             FUnknownComponent = name;
             return TLoadStatus::UnknownKey;
         }
@@ -184,9 +238,8 @@ TLoadStatus TCircuitFileReader::ReadComponents() {
         c->SetPosition(x, y);
         c->SetName(name);
         int32_t count;
-        if (!I32(count) || !ReadPins(*c, ctInput, c->Input(), count)) return TLoadStatus::Damaged;
-        if (!I32(count) || !ReadPins(*c, ctOutput, c->Output(), count))
-            return TLoadStatus::Damaged;
+        if (!I32(count) || !ReadPins(ctInput, c->Input(), count)) return TLoadStatus::Damaged;
+        if (!I32(count) || !ReadPins(ctOutput, c->Output(), count)) return TLoadStatus::Damaged;
         FComponents.push_back(std::move(c));
     }
     return TLoadStatus::Ok;
@@ -210,12 +263,13 @@ bool TCircuitFileReader::ReadMarkers(bool inputs) {
             int32_t v;
             if (!I32(v)) return false;
             if (v != -1) {
-                if (v < 0 || size_t(v) >= FEntries.size()) return false;
-                FPins.push_back({v, TConnectorType(kind), int32_t(list.size()), m.get(), -1});
+                const PLinkNode node = PinNode(v, kind, int32_t(list.size()));
+                if (!node) return false;
+                m->SetMainNode(node);
             }
         } else {
             int32_t count;
-            if (!I32(count) || !ReadPins(*m, kind, inputs ? m->Input() : m->Output(), count))
+            if (!I32(count) || !ReadPins(kind, inputs ? m->Input() : m->Output(), count))
                 return false;
         }
         list.push_back(std::move(m));
@@ -223,13 +277,23 @@ bool TCircuitFileReader::ReadMarkers(bool inputs) {
     return true;
 }
 
-bool TCircuitFileReader::CheckOwners() const {
-    for (const TEntry& en : FEntries) {
+bool TCircuitFileReader::SetOwners() {
+    // Every pin node names an element of its list, and exactly one pin slot of that element
+    // named it back while the elements were read.
+    for (size_t i = 0; i < FEntries.size(); ++i) {
+        const TEntry& en = FEntries[i];
         if (en.Ref || en.Owner < 0) continue;
-        const size_t size = en.Place == ctSingInput    ? FInputs.size()
-                            : en.Place == ctSingOutput ? FOutputs.size()
-                                                       : FComponents.size();
-        if (size_t(en.Owner) >= size) return false;
+        const size_t o = size_t(en.Owner);
+        TElement* owner = nullptr;
+        if (en.Place == ctSingInput) {
+            if (o < FInputs.size()) owner = FInputs[o].get();
+        } else if (en.Place == ctSingOutput) {
+            if (o < FOutputs.size()) owner = FOutputs[o].get();
+        } else if (o < FComponents.size()) {
+            owner = FComponents[o].get();
+        }
+        if (!owner || FHeld[i] != 1) return false;
+        FNodes[i]->CmpOwnerPtr = owner;
     }
     return true;
 }
@@ -284,79 +348,22 @@ bool TCircuitFileReader::CheckNeighbours() const {
                 cur = next < 0 ? -1 : FFull[size_t(next)];
             }
             if (cur >= 0 && state[size_t(cur)] == 1) return false;
-            for (size_t i : path) state[i] = 2;
+            for (size_t i : path)
+                state[i] = 2;
         }
     }
     return true;
 }
 
-bool TCircuitFileReader::CheckPins() const {
-    // Every connected pin slot names a pin node of its own kind and owner, and every pin node
-    // with an owner is held by exactly one slot.
-    std::vector<uint8_t> held(FEntries.size(), 0);
-    for (const TPinRef& pin : FPins) {
-        const size_t f = size_t(FFull[size_t(pin.Entry)]);
-        const TEntry& en = FEntries[f];
-        if (en.Place != pin.Kind || en.Owner != pin.Owner || ++held[f] > 1) return false;
-    }
-    for (size_t i = 0; i < FEntries.size(); ++i)
-        if (!FEntries[i].Ref && FEntries[i].Owner >= 0 && held[i] != 1) return false;
-    return true;
-}
-
-void TCircuitFileReader::Build() {
-    for (size_t l = 0; l < FNodeCounts.size(); ++l) {
-        FLinks.push_back(std::make_unique<TLink>());
-        FLinks.back()->Nodes.reserve(size_t(FNodeCounts[l]));
-    }
-    auto linkAt = [this](int32_t i) { return i < 0 ? nullptr : FLinks[size_t(i)].get(); };
-
-    FNodes.resize(FEntries.size());
-    for (size_t i = 0; i < FEntries.size(); ++i) {
-        const TEntry& en = FEntries[i];
-        if (en.Ref) continue;
-        auto n = std::make_unique<TLinkNode>();
-        n->X = en.X;
-        n->Y = en.Y;
-        n->NodeType = TNodeType(en.Type);
-        n->NodePlace = TConnectorType(en.Place);
-        n->SIndex = en.Number;
-        n->Color = cDefault;
-        n->OwnerLink = linkAt(en.Link);
-        n->ParentLink = linkAt(en.Parent);
-        n->MainLink = linkAt(en.Main);
-        if (en.Owner >= 0) {
-            const size_t o = size_t(en.Owner);
-            n->CmpOwnerPtr = en.Place == ctSingInput    ? static_cast<TElement*>(FInputs[o].get())
-                             : en.Place == ctSingOutput ? static_cast<TElement*>(FOutputs[o].get())
-                                                        : FComponents[o].get();
-        }
-        FNodes[i] = std::move(n);
-    }
-    auto nodeAt = [this](int32_t entry) {
-        return entry < 0 ? nullptr : FNodes[size_t(FFull[size_t(entry)])].get();
-    };
-    for (size_t i = 0; i < FEntries.size(); ++i)
-        if (!FEntries[i].Ref)
-            for (int d = 0; d < 4; ++d) FNodes[i]->Child[d] = nodeAt(FEntries[i].Child[d]);
-
-    for (const TPinRef& pin : FPins) {
-        PLinkNode n = nodeAt(pin.Entry);
-        if (pin.Index < 0)
-            static_cast<TIOMarker*>(pin.El)->SetMainNode(n);
-        else if (pin.Kind == ctOutput || pin.Kind == ctSingOutput)
-            pin.El->Output()[size_t(pin.Index)] = n;
-        else
-            pin.El->Input()[size_t(pin.Index)] = n;
-    }
-
+void TCircuitFileReader::FillLinks() {
     FInserted.resize(FEntries.size());
     for (size_t i = 0; i < FEntries.size(); ++i) {
-        FLinks[size_t(FEntries[i].Link)]->Nodes.push_back(nodeAt(int32_t(i)));
+        FLinks[size_t(FEntries[i].Link)]->Nodes.push_back(NodeAt(int32_t(i)));
         FInserted[i] = FEntries[i].Ref;
     }
     // The links own their nodes now (each exactly once, as checked above).
-    for (auto& n : FNodes) (void)n.release();
+    for (auto& n : FNodes)
+        (void)n.release();
     FNodes.clear();
 }
 
