@@ -66,11 +66,15 @@ int RunRender(TCliArgs& args) {
     if (run) {
         doc.Compile();
         if (doc.LinkTooLarge())
-            throw TCliError{exNoInput, QStringLiteral("The circuit needs more than %1 memory cells.")
-                                           .arg(TCircuitDoc::MaxMemoryCells)};
+            throw TCliError{exNoInput,
+                            QStringLiteral("The circuit needs more than %1 memory cells.")
+                                .arg(TCircuitDoc::MaxMemoryCells)};
         host.Highlighting = true;
     }
     const QImage image = RenderDocumentImage(doc, kMargin);
+    if (image.isNull())
+        throw TCliError{exNoInput,
+                        QStringLiteral("the circuit is too large to draw into one image")};
     if (!image.save(out, "PNG")) throw TCliError{exNoInput, QStringLiteral("cannot write ") + out};
     return exOk;
 }

@@ -12,9 +12,12 @@ QImage RenderDocumentImage(TCircuitDoc& doc, int margin) {
         area = QRect(0, 0, std::max(2 * margin, 1), std::max(2 * margin, 1));
     else
         area.adjust(-margin, -margin, margin, margin);
-    area.setLeft(std::max(area.left(), 0));
-    area.setTop(std::max(area.top(), 0));
+    // The editor shows nothing beyond its drawing area, and neither does the image.
+    area &= QRect(0, 0, TCircuitDoc::ContentWidth, TCircuitDoc::ContentHeight);
+    if (area.isEmpty()) area = QRect(0, 0, 1, 1);
     QImage image(area.size(), QImage::Format_RGB32);
+    // An area too large for one image gives a null image; there is nothing to paint into.
+    if (image.isNull()) return image;
     image.fill(QColor::fromRgb(doc.FonColor()));
     QPainter painter(&image);
     doc.PaintArea(painter, area);

@@ -6,6 +6,6 @@
 class TCircuitDoc;
 
 // The circuit as the editor draws it, cropped to the area it uses plus `margin` pixels on every
-// side (never beyond the top-left corner of the drawing area). An empty document gives a blank
-// image of 2 margin x 2 margin (at least 1 x 1).
+// side (never beyond the drawing area). An empty document gives a blank
+// image of 2 margin x 2 margin (at least 1 x 1). An area too large for one image gives a null image.
 QImage RenderDocumentImage(TCircuitDoc& doc, int margin);
