@@ -129,9 +129,9 @@ BENCHMARK(BM_Compile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // ---- truth tables -----------------------------------------------------------------------------
 
-// Arguments: width of the widest layer (1000: 504 outputs; 16: 16 outputs), 64 rows per pass or
-// row by row, rows printed or not. Printing formats each row as the command-line tool does and
-// writes it to the null device.
+// Arguments: width of the widest layer (1000: 504 outputs; 16: 8 outputs, 62 layers deep), 64 rows
+// per pass or row by row, rows printed or not. Printing formats each row as the command-line tool
+// does and writes it to the null device.
 void BM_TruthTable(benchmark::State& state) {
     const int width = int(state.range(0));
     const bool parallel = state.range(1) != 0;

@@ -16,7 +16,7 @@
 #include "library/Lib.h"
 #include "model/CrcDoc.h"
 
-#include <unordered_map>
+#include <algorithm>
 
 namespace {
 
@@ -35,8 +35,8 @@ struct TSource {
 struct TPlaced {
     TBaseComponent* Comp;
     const TLibComponent* Lib;
-    int64_t Offset;  // circuit cell of local cell e: e + Offset
-    size_t CodePos;  // its first slot in the code list
+    int64_t Offset; // circuit cell of local cell e: e + Offset
+    size_t CodePos; // its first slot in the code list
 };
 
 // The source node of the net on input pin `pin` of `comp`, or nil.
@@ -47,22 +47,40 @@ PLinkNode InputSource(const TElement& comp, int pin) {
 }
 
 // The local cells a component's register outputs take from its instructions, with the address
-// the last instruction naming each of them gave it.
+// the last instruction naming each of them gave it. One record serves every component in turn.
 class TCellRecord {
 public:
-    void Want(uint32_t cell) { FCells.emplace(cell, TSource::None()); }
+    void Clear() { FCells.clear(); }
+    void Want(uint32_t cell) { FCells.push_back({cell, TSource::None()}); }
+    // After the last Want: sorted by cell, each cell once.
+    void Seal() {
+        std::sort(FCells.begin(), FCells.end(),
+                  [](const TEntry& a, const TEntry& b) { return a.Cell < b.Cell; });
+        FCells.erase(std::unique(FCells.begin(), FCells.end(),
+                                 [](const TEntry& a, const TEntry& b) { return a.Cell == b.Cell; }),
+                     FCells.end());
+    }
     bool Empty() const { return FCells.empty(); }
     void Note(uint32_t cell, const TSource& src) {
-        auto it = FCells.find(cell);
-        if (it != FCells.end()) it->second = src;
+        if (TEntry* e = Find(cell)) e->Src = src;
     }
-    TSource Get(uint32_t cell) const {
-        auto it = FCells.find(cell);
-        return it == FCells.end() ? TSource::None() : it->second;
+    TSource Get(uint32_t cell) {
+        const TEntry* e = Find(cell);
+        return e ? e->Src : TSource::None();
     }
 
 private:
-    std::unordered_map<uint32_t, TSource> FCells;
+    struct TEntry {
+        uint32_t Cell;
+        TSource Src;
+    };
+    TEntry* Find(uint32_t cell) {
+        auto it = std::lower_bound(FCells.begin(), FCells.end(), cell,
+                                   [](const TEntry& e, uint32_t c) { return e.Cell < c; });
+        return it != FCells.end() && it->Cell == cell ? &*it : nullptr;
+    }
+
+    std::vector<TEntry> FCells;
 };
 
 class TLinker {
@@ -76,7 +94,8 @@ public:
 
     // Fills the Addr of every output pin of every placed component.
     void AssignOutputCells(const std::vector<TPlaced>& placed) {
-        for (const TPlaced& p : placed) DescribeOutputs(p);
+        for (const TPlaced& p : placed)
+            DescribeOutputs(p);
         ResolvePending();
     }
 
@@ -111,21 +130,26 @@ private:
         const TLibComponent& lib = *p.Lib;
         const TLinkCollection& outs = comp.Output();
         const int inputs = int(comp.Input().size());
-        std::vector<TSource> src(outs.size());
-        std::vector<bool> set(outs.size(), false);
+        // Scratch kept from one component to the next: no allocation per component.
+        std::vector<TSource>& src = FSrc;
+        std::vector<uint8_t>& set = FSet;
+        src.assign(outs.size(), TSource::None());
+        set.assign(outs.size(), 0);
 
         const size_t regs = std::min(lib.RegOutputArray.size(), outs.size());
-        TCellRecord record;
+        TCellRecord& record = FRecord;
+        record.Clear();
         for (size_t j = 0; j < regs; ++j) {
             const TRegOutRec& e = lib.RegOutputArray[j];
             if (outs[j] && e.R != -1 && e.Rb == -1) record.Want(uint32_t(e.R));
         }
+        record.Seal();
 
         for (const TCodeRec& c : lib.Code) {
             const int64_t r = Relocate(c.R, p);
             if (c.Rb >= 0 && size_t(c.Rb) < outs.size() && outs[size_t(c.Rb)]) {
                 src[size_t(c.Rb)] = TSource::At(r);
-                set[size_t(c.Rb)] = true;
+                set[size_t(c.Rb)] = 1;
             }
             if (record.Empty()) continue;
             auto operand = [&](uint32_t cell, int16_t pin) {
@@ -143,11 +167,11 @@ private:
             if (!outs[j] || e.R == -1) continue;
             if (e.Rb == -1) {
                 src[j] = record.Get(uint32_t(e.R));
-                set[j] = true;
+                set[j] = 1;
             } else if (e.Rb >= 0 && e.Rb < inputs) {
                 const PLinkNode s = InputSource(comp, e.Rb);
                 src[j] = s ? TSource::Of(s) : TSource::None();
-                set[j] = true;
+                set[j] = 1;
             }
         }
 
@@ -203,6 +227,9 @@ private:
 
     int64_t FMemLen;
     std::vector<TPending> FPending;
+    std::vector<TSource> FSrc;
+    std::vector<uint8_t> FSet;
+    TCellRecord FRecord;
     bool FZeroUsed = false;
     bool FSinkUsed = false;
 };
@@ -210,9 +237,8 @@ private:
 } // namespace
 
 void TCircuitDoc::LinkCode() {
-    // A node that linking does not assign has no cell.
-    for (const auto& link : FLinkList)
-        for (PLinkNode n : link->Nodes) n->Addr = -1;
+    // A node that linking does not assign has no cell: tracing, which always runs just before,
+    // has set every node's Addr to -1 on its pass over all nodes.
 
     // 1. Input cells.
     int32_t counter = 0;

@@ -11,7 +11,8 @@ namespace {
 
 // The input pins of the circuit in walk order: input markers in list order, a multi-bit
 // marker's connected pins from pin 0 up. A 1-bit marker without a wire gives none.
-template <class Fn> void ForEachInputPin(const std::vector<std::unique_ptr<TIOMarker>>& inputs, Fn fn) {
+template <class Fn>
+void ForEachInputPin(const std::vector<std::unique_ptr<TIOMarker>>& inputs, Fn fn) {
     for (const auto& m : inputs) {
         if (m->LibID() == ecInput1) {
             if (m->MainNode()) fn(m->MainNode());
@@ -30,25 +31,54 @@ TNodeColor ColorOf(const TMemory& memory, int32_t addr) {
     return CellIsTrue(memory, addr) ? cRed : cBlue;
 }
 
+// First-in-first-out queue of nodes over a ring that grows only when it is full. The walk keeps
+// just its frontier here, which stays small and in cache however many nodes the circuit has.
+class TNodeQueue {
+public:
+    bool Empty() const { return FCount == 0; }
+    void Push(PLinkNode n) {
+        if (FCount == FRing.size()) Grow();
+        FRing[(FHead + FCount) & (FRing.size() - 1)] = n;
+        ++FCount;
+    }
+    PLinkNode Pop() {
+        const PLinkNode n = FRing[FHead];
+        FHead = (FHead + 1) & (FRing.size() - 1);
+        --FCount;
+        return n;
+    }
+
+private:
+    void Grow() {
+        std::vector<PLinkNode> ring(FRing.empty() ? 1024 : FRing.size() * 2);
+        for (size_t i = 0; i < FCount; ++i)
+            ring[i] = FRing[(FHead + i) & (FRing.size() - 1)];
+        FRing.swap(ring);
+        FHead = 0;
+    }
+
+    std::vector<PLinkNode> FRing; // size 0 or a power of two
+    size_t FHead = 0, FCount = 0;
+};
+
 // The breadth-first walk shared by tracing and colouring. With `memory` set, every node also
 // takes a colour: a source pin from its own cell, any other node from the node it was reached from.
 void WalkNets(const std::vector<std::unique_ptr<TIOMarker>>& inputs, const TMemory* memory) {
-    std::vector<PLinkNode> queue;
+    TNodeQueue queue;
     ForEachInputPin(inputs, [&](PLinkNode n) {
         n->Tail = n;
         n->Visit = true;
         if (memory) n->Color = ColorOf(*memory, n->Addr);
-        queue.push_back(n);
+        queue.Push(n);
     });
-    // The queue grows while it is walked, so it is indexed rather than iterated.
-    for (size_t i = 0; i < queue.size(); ++i) {
-        const PLinkNode n = queue[i];
+    while (!queue.Empty()) {
+        const PLinkNode n = queue.Pop();
         for (PLinkNode next : n->Child) {
             if (!next || next->Visit) continue;
             next->Visit = true;
             next->Tail = n->Tail;
             if (memory) next->Color = n->Color;
-            queue.push_back(next);
+            queue.Push(next);
         }
         TElement* owner = n->CmpOwnerPtr;
         if (!owner || !owner->MainNode() || owner->MainNode()->Visit) continue;
@@ -58,7 +88,7 @@ void WalkNets(const std::vector<std::unique_ptr<TIOMarker>>& inputs, const TMemo
             out->Tail = out;
             out->Visit = true;
             if (memory) out->Color = ColorOf(*memory, out->Addr);
-            queue.push_back(out);
+            queue.Push(out);
         }
     }
 }
@@ -85,12 +115,16 @@ int32_t TCircuitDoc::CountInputCells() const {
 }
 
 void TCircuitDoc::TraceNets() {
+    // Linking always follows tracing and gives a cell only to the nodes it assigns; clearing the
+    // cells here spares it a second pass over every node of a large circuit.
     for (const auto& link : FLinkList)
         for (PLinkNode n : link->Nodes) {
             n->Tail = nullptr;
             n->Visit = false;
+            n->Addr = -1;
         }
-    for (const auto& c : FComponentList) c->MainNode()->Visit = false;
+    for (const auto& c : FComponentList)
+        c->MainNode()->Visit = false;
     FInputCount = CountInputCells();
     FMemLen = FInputCount;
     WalkNets(FInputList, nullptr);
@@ -104,7 +138,8 @@ void TCircuitDoc::ColorNets() {
             n->Visit = false;
             n->Color = cDefault;
         }
-    for (const auto& c : FComponentList) c->MainNode()->Visit = false;
+    for (const auto& c : FComponentList)
+        c->MainNode()->Visit = false;
     FInputCount = CountInputCells();
     FMemLen = FInputCount;
     WalkNets(FInputList, &FMemory);
@@ -112,10 +147,12 @@ void TCircuitDoc::ColorNets() {
 }
 
 void TCircuitDoc::SortComponents() {
-    for (const auto& c : FComponentList) c->MainNode()->Visit = false;
+    for (const auto& c : FComponentList)
+        c->MainNode()->Visit = false;
     FComponentListSort.clear();
     FComponentListSort.reserve(FComponentList.size());
-    for (const auto& c : FComponentList) SortComponent(c.get());
+    for (const auto& c : FComponentList)
+        SortComponent(c.get());
 }
 
 // Depth-first post-order from `component`: every component whose output drives one of its inputs
@@ -124,24 +161,35 @@ void TCircuitDoc::SortComponents() {
 void TCircuitDoc::SortComponent(TBaseComponent* component) {
     if (component->MainNode()->Visit) return;
     component->MainNode()->Visit = true;
+    // An unsorted driver of this component's inputs, or nil.
+    auto nextDriver = [](const TLinkCollection& inputs, size_t& pin) -> TElement* {
+        while (pin < inputs.size()) {
+            const PLinkNode n = inputs[pin++];
+            if (!n || !n->Tail || n->Tail->NodePlace != ctOutput) continue;
+            TElement* d = n->Tail->CmpOwnerPtr;
+            if (d && !d->IsMarker() && !d->MainNode()->Visit) return d;
+        }
+        return nullptr;
+    };
+    // Most components meet only sorted drivers (placement order often follows the signal): they
+    // are appended without building a stack.
+    size_t first = 0;
+    TElement* driver = nextDriver(component->Input(), first);
+    if (!driver) {
+        FComponentListSort.push_back(component);
+        return;
+    }
     struct TFrame {
         TElement* Comp;
         size_t Pin;
     };
-    std::vector<TFrame> stack{{component, 0}};
+    std::vector<TFrame> stack{{component, first}};
     while (!stack.empty()) {
         TFrame& top = stack.back();
-        const TLinkCollection& inputs = top.Comp->Input();
-        TElement* driver = nullptr;
-        while (top.Pin < inputs.size() && !driver) {
-            const PLinkNode pin = inputs[top.Pin++];
-            if (!pin || !pin->Tail || pin->Tail->NodePlace != ctOutput) continue;
-            TElement* d = pin->Tail->CmpOwnerPtr;
-            if (d && !d->IsMarker() && !d->MainNode()->Visit) driver = d;
-        }
-        if (driver) {
+        if (driver || (driver = nextDriver(top.Comp->Input(), top.Pin))) {
             driver->MainNode()->Visit = true;
             stack.push_back({driver, 0}); // `top` is not used after this
+            driver = nullptr;
         } else {
             FComponentListSort.push_back(static_cast<TBaseComponent*>(top.Comp));
             stack.pop_back();

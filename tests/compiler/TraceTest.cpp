@@ -1,8 +1,11 @@
 // Net tracing and component ordering: which source every node learns, which components are
 // crossed, and the evaluation order, including feedback loops and very long chains.
 #include "CompilerFixture.h"
+#include "support/CircuitGen.h"
 
 #include <QPoint>
+#include <unordered_map>
+#include <unordered_set>
 
 using Trace = CompilerTest;
 
@@ -14,7 +17,8 @@ TEST_F(Trace, NoInputMarkersLeavesEveryNodeUntraced) {
     Doc->Build();
     EXPECT_EQ(Doc->InputCount(), 0);
     for (const auto& link : Doc->LinkList())
-        for (PLinkNode n : link->Nodes) EXPECT_EQ(n->Tail, nullptr);
+        for (PLinkNode n : link->Nodes)
+            EXPECT_EQ(n->Tail, nullptr);
 }
 
 TEST_F(Trace, MultiBitMarkerSeedsOnlyItsConnectedPinsInPinOrder) {
@@ -73,7 +77,8 @@ TEST_F(Trace, ComponentOutputReachedThroughItsWireBecomesASourceAgain) {
 }
 
 TEST_F(Trace, ComponentWithoutInputsIsNeverCrossed) {
-    const int32_t src = AddClass("Source", 0, 1, 1, {TCodeRec{0, 0, opNot, 0, -1, -1, 0}}, {{0, -1}});
+    const int32_t src =
+        AddClass("Source", 0, 1, 1, {TCodeRec{0, 0, opNot, 0, -1, -1, 0}}, {{0, -1}});
     auto* a = Input("A");
     auto* s = Gate(src, 0, 2, "S");
     auto* o = Output("O", 2);
@@ -136,4 +141,81 @@ TEST_F(Trace, LongChainPlacedInReverseSortsWithoutExhaustingTheStack) {
     Doc->Build();
     ASSERT_EQ(Doc->ComponentListSort().size(), size_t(n));
     EXPECT_EQ(Doc->ComponentListSort(), chain);
+}
+
+namespace {
+
+// The walk and the order as the rules state them, written plainly: a growing list as the queue,
+// plain recursion for the order, visit marks kept aside.
+struct TReference {
+    std::unordered_map<PLinkNode, PLinkNode> Tail;
+    std::vector<TBaseComponent*> Order;
+
+    explicit TReference(const TCircuitDoc& doc) {
+        std::unordered_set<const void*> seen;
+        std::vector<PLinkNode> queue;
+        auto seed = [&](PLinkNode n, PLinkNode tail) {
+            seen.insert(n);
+            Tail[n] = tail;
+            queue.push_back(n);
+        };
+        for (const auto& m : doc.InputList()) {
+            if (m->LibID() == ecInput1) {
+                if (m->MainNode()) seed(m->MainNode(), m->MainNode());
+            } else {
+                for (PLinkNode n : m->Input())
+                    if (n) seed(n, n);
+            }
+        }
+        for (size_t i = 0; i < queue.size(); ++i) {
+            const PLinkNode n = queue[i];
+            for (PLinkNode c : n->Child)
+                if (c && !seen.count(c)) seed(c, Tail[n]);
+            const TElement* owner = n->CmpOwnerPtr;
+            if (!owner || owner->IsMarker() || seen.count(owner)) continue;
+            seen.insert(owner);
+            for (PLinkNode out : owner->Output())
+                if (out) seed(out, out);
+        }
+        std::unordered_set<const TElement*> sorted;
+        for (const auto& c : doc.ComponentList())
+            Sort(c.get(), sorted);
+    }
+
+    PLinkNode TailOf(PLinkNode n) const {
+        auto it = Tail.find(n);
+        return it == Tail.end() ? nullptr : it->second;
+    }
+
+    void Sort(TBaseComponent* c, std::unordered_set<const TElement*>& marked) {
+        if (!marked.insert(c).second) return;
+        for (PLinkNode pin : c->Input()) {
+            const PLinkNode t = TailOf(pin);
+            if (pin && t && t->NodePlace == ctOutput && !marked.count(t->CmpOwnerPtr))
+                Sort(static_cast<TBaseComponent*>(t->CmpOwnerPtr), marked);
+        }
+        Order.push_back(c);
+    }
+};
+
+} // namespace
+
+TEST_F(Trace, LargeCircuitTracesAndSortsAsTheRulesState) {
+    // A layered circuit whose frontier holds thousands of nodes at once (the walk's queue grows
+    // and wraps), followed by a chain placed from its end, which ordering must walk back: both
+    // ways of placing a component in the order meet in one document.
+    MakeLayered(*this, 3000, 16, 1000, 7);
+    MakeChain(*this, 500);
+    Doc->Build();
+    const TReference ref(*Doc);
+    size_t traced = 0, mismatched = 0;
+    for (const auto& link : Doc->LinkList())
+        for (PLinkNode n : link->Nodes) {
+            traced += n->Tail != nullptr;
+            mismatched += n->Tail != ref.TailOf(n);
+        }
+    EXPECT_EQ(mismatched, 0u);
+    EXPECT_GT(traced, 30000u);
+    ASSERT_EQ(Doc->ComponentListSort().size(), Doc->ComponentList().size());
+    EXPECT_EQ(Doc->ComponentListSort(), ref.Order);
 }
