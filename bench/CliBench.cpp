@@ -2,13 +2,11 @@
 // 10 000 and 100 000 gates (start, open the library and the .wbk, build, one run, print, exit),
 // and the same steps in this process for the part the tool's own start and exit do not cover.
 //
-// The circuits are the test generator's (tests/support), compiled in here because this target
-// links the core alone. Set WB_CLIBENCH_DIR to keep the generated library and circuits in that
+// The circuits are the test generator's (tests/support, compiled into the benchmarks). Set
+// WB_CLIBENCH_DIR to keep the generated library and circuits in that
 // folder (e.g. for timing the tool by hand with hyperfine); otherwise they live in a temporary
 // folder for the length of the run.
-#include "../tests/support/CircuitBuilder.cpp"
-#include "../tests/support/CircuitGen.cpp"
-#include "../tests/support/CircuitKit.cpp"
+#include "CircuitGen.h"
 
 #include "compiler/IOResults.h"
 
