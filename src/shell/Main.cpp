@@ -2,9 +2,13 @@
 // the first activation that builds the library.
 #include "shell/Main.h"
 
+#include "authoring/ui/AuthoringDialogs.h"
+#include "authoring/ui/NewComponentForm.h"
 #include "compiler/ui/IOResults.h"
 #include "files/DocTree.h"
 #include "library/Lib.h"
+#include "library/ui/ConfigurePaletteForm.h"
+#include "library/ui/InstallComponentForm.h"
 #include "library/ui/PalettePages.h"
 #include "library/ui/SpeedButton.h"
 #include "shell/About.h"
@@ -105,6 +109,26 @@ TMainForm::TMainForm(const QString& settingsPath, const QString& libPath, QWidge
     FIOResults = new TIOResultsForm(this);
     FIOResults->SetDocumentProvider([this]() -> const TCircuitDoc* { return ActivDoc; });
     FWarning = new TWarningForm(this);
+
+    // The authoring and palette dialogs; the ones that change the library rebuild the palette.
+    FDialogs = std::make_unique<TAuthoringDialogs>(*this, this, [this] {
+        FPalette->LoadToPalettePages();
+        FPalette->PaletteResize();
+    });
+    ShowConfigurePalette = [this] { ExecDialog(FDialogs->ConfigurePaletteForm()); };
+    ShowNewComponent = [this](int cellSize) {
+        if (!ActivDoc) return;
+        TNewComponentForm& form = FDialogs->NewComponentForm();
+        form.SetCellSize(cellSize);
+        form.SetDocument(ActivDoc);
+        ExecDialog(form);
+        form.SetDocument(nullptr);
+    };
+    ShowInstallComponent = [this] {
+        TInstallComponentForm& form = FDialogs->InstallComponentForm();
+        form.SetPath(QString());
+        ExecDialog(form);
+    };
 
     // Start-up: settings, then one empty document "New 1".
     FLoadedSettings = ReadSettings(FSettingsPath);

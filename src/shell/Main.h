@@ -20,6 +20,7 @@ class QToolBar;
 class QToolButton;
 class QTreeView;
 class TAboutBox;
+class TAuthoringDialogs;
 class TDocTree;
 class TDocView;
 class TIOResultsForm;
@@ -143,6 +144,7 @@ public:
     TWarningForm* WarningForm() const { return FWarning; }
     TIOResultsForm* IOResultsForm() const { return FIOResults; }
     TAboutBox* AboutBox() const { return FAbout; }
+    TAuthoringDialogs& AuthoringDialogs() const { return *FDialogs; }
     TWirebookTabSheet* Sheet(int index) const;
     TWirebookTabSheet* SheetOf(const TCircuitDoc* doc) const;
     TDocView* ViewOf(const TCircuitDoc* doc) const;
@@ -168,8 +170,9 @@ public:
     QAction* ItCompLabel = nullptr;
     QAction* ItInstallComponent = nullptr;
 
-    // Dialogs built by other parts of the editor, set by the start-up code when they exist. Each
-    // shows its dialog modally; the New Component dialog gets the active document's cell size.
+    // How the Configure Palette, New Component and Install Component dialogs are shown. The
+    // window sets them to its own dialogs (shown through ExecDialog); tests may replace them. The
+    // New Component dialog gets the active document's cell size.
     std::function<void()> ShowConfigurePalette;
     std::function<void(int cellSize)> ShowNewComponent;
     std::function<void()> ShowInstallComponent;
@@ -263,4 +266,5 @@ private:
     TWarningForm* FWarning = nullptr;
     TIOResultsForm* FIOResults = nullptr;
     TAboutBox* FAbout = nullptr;
+    std::unique_ptr<TAuthoringDialogs> FDialogs;
 };

@@ -7,6 +7,7 @@
 #include "model/DocHost.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFrame>
@@ -51,7 +52,8 @@ QPixmap TransparentBitmap(const QString& resource) {
 
 TNewComponentForm::TNewComponentForm(TDocHost& host, QWidget* parent)
     : QDialog(parent), FHost(host),
-      FTempDir(QCoreApplication::applicationDirPath() + QStringLiteral("/Temp/")) {
+      FTempDir(QCoreApplication::applicationDirPath() + QStringLiteral("/Temp/")),
+      FBodiesDir(QCoreApplication::applicationDirPath() + QStringLiteral("/Bodies/")) {
     setWindowTitle(QStringLiteral("New Component"));
     setFixedSize(627, 375);
 
@@ -62,9 +64,9 @@ TNewComponentForm::TNewComponentForm(TDocHost& host, QWidget* parent)
     iconBevel->setGeometry(40, 7, 26, 26);
     FIconImage = new QLabel(iconBevel);
     FIconImage->setGeometry(1, 1, 24, 24);
-    auto* icoBtn = FlatButton(QStringLiteral("..."), this, QRect(70, 9, 22, 22));
+    FIcoBtn = FlatButton(QStringLiteral("..."), this, QRect(70, 9, 22, 22));
     GreyLabel(QStringLiteral("Body image"), this, 110, 12);
-    auto* bodyBtn = FlatButton(QStringLiteral("..."), this, QRect(185, 9, 22, 22));
+    FBodyBtn = FlatButton(QStringLiteral("..."), this, QRect(185, 9, 22, 22));
     GreyLabel(QStringLiteral("Class Name:"), this, 225, 12);
     FClassNameEdit = new QLineEdit(this);
     QFont editFont(QStringLiteral("Tahoma"));
@@ -99,8 +101,8 @@ TNewComponentForm::TNewComponentForm(TDocHost& host, QWidget* parent)
         x += width;
     }
 
-    connect(icoBtn, &QToolButton::clicked, this, &TNewComponentForm::IcoBtnClick);
-    connect(bodyBtn, &QToolButton::clicked, this, &TNewComponentForm::BodyBtnClick);
+    connect(FIcoBtn, &QToolButton::clicked, this, &TNewComponentForm::IcoBtnClick);
+    connect(FBodyBtn, &QToolButton::clicked, this, &TNewComponentForm::BodyBtnClick);
     connect(FCompileBtn, &QToolButton::clicked, this, &TNewComponentForm::CompileBtnClick);
     connect(FClassNameEdit, &QLineEdit::textChanged, this,
             [this](const QString& text) { FSurface.ClassNameText = text; });
@@ -135,8 +137,8 @@ void TNewComponentForm::SyncFromSurface() {
     FView->update();
 }
 
-QString TNewComponentForm::AskPictureFile() {
-    return QFileDialog::getOpenFileName(this, QString(), QString(),
+QString TNewComponentForm::AskPictureFile(const QString& folder) {
+    return QFileDialog::getOpenFileName(this, QString(), folder,
                                         QStringLiteral("Bitmap files (*.bmp);;All types (*.*)"));
 }
 
@@ -162,12 +164,14 @@ bool TNewComponentForm::LoadBody(const QString& path) {
 }
 
 void TNewComponentForm::IcoBtnClick() {
-    const QString path = AskPictureFile();
+    const QString path = AskPictureFile(QString());
     if (!path.isEmpty()) LoadIcon(path);
 }
 
 void TNewComponentForm::BodyBtnClick() {
-    const QString path = AskPictureFile();
+    // A body must match the frame's size exactly (within half a cell), so the dialog starts where
+    // the build put a plain body for every default frame size.
+    const QString path = AskPictureFile(QDir(FBodiesDir).exists() ? FBodiesDir : QString());
     if (!path.isEmpty()) LoadBody(path);
 }
 

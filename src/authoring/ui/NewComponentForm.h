@@ -29,12 +29,18 @@ public:
     // The folder compiled components are written to, with a trailing "/" (default: Temp beside
     // the executable; it is not created).
     void SetTempDir(const QString& dir) { FTempDir = dir; }
+    // The folder the body picture's file dialog starts in: the plain bodies of the default frame
+    // sizes that the build puts beside the executable (default: Bodies beside the executable).
+    void SetBodiesDir(const QString& dir) { FBodiesDir = dir; }
+    const QString& BodiesDir() const { return FBodiesDir; }
 
     TDesignSurface& Surface() { return FSurface; }
     TDesignSurfaceView* SurfaceView() const { return FView; }
     QLineEdit* ClassNameEdit() const { return FClassNameEdit; }
     QScrollBar* ScrollBar() const { return FScrollBar; }
     QToolButton* CompileBtn() const { return FCompileBtn; }
+    QToolButton* IcoBtn() const { return FIcoBtn; }
+    QToolButton* BodyBtn() const { return FBodyBtn; }
     QString StatusText(int panel) const;
 
     // Loads a picture file as the icon or the body picture; false (with a message) when it is
@@ -52,8 +58,9 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // The file picked for a picture; empty when the user cancels. Tests override it.
-    virtual QString AskPictureFile();
+    // The file picked for a picture in a dialog that starts in `folder` (empty: the current
+    // folder); empty when the user cancels. Tests override it.
+    virtual QString AskPictureFile(const QString& folder);
 
 private:
     bool LoadPicture(const QString& path, TBmpPicture& into);
@@ -63,11 +70,14 @@ private:
     TCircuitDoc* FDoc = nullptr;
     TInstallComponentForm* FInstallForm = nullptr;
     QString FTempDir;
+    QString FBodiesDir;
     TDesignSurface FSurface;
 
     QLabel* FIconImage = nullptr;
     QLineEdit* FClassNameEdit = nullptr;
     QToolButton* FCompileBtn = nullptr;
+    QToolButton* FIcoBtn = nullptr;
+    QToolButton* FBodyBtn = nullptr;
     TDesignSurfaceView* FView = nullptr;
     QScrollBar* FScrollBar = nullptr;
     QLabel* FStatus[3] = {};
