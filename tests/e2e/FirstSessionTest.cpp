@@ -49,14 +49,6 @@
 #include <map>
 #include <memory>
 
-// Readable failures.
-void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-void PrintTo(const QStringList& l, std::ostream* os) {
-    *os << "[\"" << l.join(QStringLiteral("\", \"")).toStdString() << "\"]";
-}
-
 namespace {
 
 class TAppEnvironment : public ::testing::Environment {
@@ -204,6 +196,13 @@ QStringList TopTexts(const QTreeWidget* view) {
         s << view->topLevelItem(i)->text(0);
     return s;
 }
+
+// Lists compare as text, so that a failure shows them readably.
+std::string Text(const QStringList& l) {
+    return ('[' + l.join(QStringLiteral(" | ")) + ']').toStdString();
+}
+#define EXPECT_LIST_EQ(a, b) EXPECT_EQ(Text(a), Text(b))
+#define ASSERT_LIST_EQ(a, b) ASSERT_EQ(Text(a), Text(b))
 
 QString Listed(const TElement& e, bool value) {
     return e.Name() + QStringLiteral(" - ") + (value ? QLatin1Char('1') : QLatin1Char('0'));
@@ -483,7 +482,7 @@ protected:
 };
 
 TEST_F(FirstSession, BuildsRunsFixesCompilesInstallsAndReusesAHalfAdder) {
-    ASSERT_EQ(Form->TabCaptions(), QStringList{QStringLiteral("New 1")});
+    ASSERT_LIST_EQ(Form->TabCaptions(), QStringList{QStringLiteral("New 1")});
     const int32_t xorCode = ComponentCode(QStringLiteral("Xor"));
     const int32_t andCode = ComponentCode(QStringLiteral("And"));
     ASSERT_GE(xorCode, 0);
@@ -523,8 +522,8 @@ TEST_F(FirstSession, BuildsRunsFixesCompilesInstallsAndReusesAHalfAdder) {
         SetInput(*b, vb);
         Press(Qt::Key_F9);
         const TListed listed = ReadIOResults();
-        EXPECT_EQ(listed.Inputs, (QStringList{Listed(*a, va), Listed(*b, vb)}));
-        EXPECT_EQ(listed.Outputs, (QStringList{Listed(*s, va != vb), Listed(*c, va && vb)}));
+        EXPECT_LIST_EQ(listed.Inputs, (QStringList{Listed(*a, va), Listed(*b, vb)}));
+        EXPECT_LIST_EQ(listed.Outputs, (QStringList{Listed(*s, va != vb), Listed(*c, va && vb)}));
     }
 
     // ---- delete a wire, meet the design check, redraw the wire -------------------------------
@@ -547,15 +546,15 @@ TEST_F(FirstSession, BuildsRunsFixesCompilesInstallsAndReusesAHalfAdder) {
     });
     Press(Qt::Key_F9, Qt::ControlModifier);
     EXPECT_TRUE(Script->Done());
-    EXPECT_EQ(findings, (QStringList{QStringLiteral("Output: \"S\" not assign"),
-                                     QStringLiteral("Component output: \"") + xorGate->Name() +
-                                         QStringLiteral("#0\" not assign")}));
+    EXPECT_LIST_EQ(findings, (QStringList{QStringLiteral("Output: \"S\" not assign"),
+                                          QStringLiteral("Component output: \"") + xorGate->Name() +
+                                              QStringLiteral("#0\" not assign")}));
 
     ASSERT_NE(Wire(*xorGate, 0, *s, 0, 420), nullptr);
     SetInput(*a, true);
     SetInput(*b, false);
     ClickToolButton(Form->ActRun);
-    EXPECT_EQ(ReadIOResults().Outputs, (QStringList{Listed(*s, true), Listed(*c, false)}));
+    EXPECT_LIST_EQ(ReadIOResults().Outputs, (QStringList{Listed(*s, true), Listed(*c, false)}));
 
     // ---- compile the half adder and install it into a new palette tab ------------------------
     // The first compile has no body picture yet and is refused; the body picture's dialog starts
@@ -592,8 +591,12 @@ TEST_F(FirstSession, BuildsRunsFixesCompilesInstallsAndReusesAHalfAdder) {
         EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(bodies).canonicalPath());
         EXPECT_TRUE(QFileInfo::exists(bodies + QLatin1Char('/') + bodyAsked))
             << bodyAsked.toStdString();
-        dialog->selectFile(bodyAsked);
-        static_cast<QDialog*>(dialog)->accept(); // the Open button
+        // The user types the file name and presses Return (the Open button).
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        QTest::keyClicks(name, bodyAsked);
+        QTest::keyClick(name, Qt::Key_Return);
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
     });
     Script->Expect(QStringLiteral("Install Component"), [&](QWidget* w) {
         auto* install = static_cast<TInstallComponentForm*>(w);
@@ -617,7 +620,7 @@ TEST_F(FirstSession, BuildsRunsFixesCompilesInstallsAndReusesAHalfAdder) {
     WaitFor(
         [&] { return Form->Asked.contains(QStringLiteral("Component successfully installed")); },
         "the installation ends with its message");
-    EXPECT_EQ(compileErrors, QStringList{QStringLiteral("Error, Component image not found")});
+    EXPECT_LIST_EQ(compileErrors, QStringList{QStringLiteral("Error, Component image not found")});
     EXPECT_TRUE(Form->Asked.filter(QStringLiteral("Component successfully compiled")).size() == 1);
     EXPECT_FALSE(QFileInfo::exists(Box.TempPath() + QStringLiteral("THalfAdder.ga")));
     EXPECT_TRUE(QFileInfo::exists(Box.LibPath() + QStringLiteral("MyParts/THalfAdder.ga")));
@@ -632,7 +635,8 @@ TEST_F(FirstSession, BuildsRunsFixesCompilesInstallsAndReusesAHalfAdder) {
 
     // ---- use it twice in a new circuit, scrolled away from the origin --------------------------
     Press(Qt::Key_N, Qt::ControlModifier);
-    ASSERT_EQ(Form->TabCaptions(), (QStringList{QStringLiteral("New 1"), QStringLiteral("New 2")}));
+    ASSERT_LIST_EQ(Form->TabCaptions(),
+                   (QStringList{QStringLiteral("New 1"), QStringLiteral("New 2")}));
     QTest::keyClick(View(), Qt::Key_Right);
     QTest::keyClick(View(), Qt::Key_Down);
     ASSERT_EQ(QPoint(Doc().ScrollX(), Doc().ScrollY()), QPoint(50, 50));
@@ -660,10 +664,11 @@ TEST_F(FirstSession, BuildsRunsFixesCompilesInstallsAndReusesAHalfAdder) {
     const auto expectRun = [&](bool vx, bool vy, bool vz) {
         SCOPED_TRACE(testing::Message() << "X=" << vx << " Y=" << vy << " Z=" << vz);
         const TListed listed = ReadIOResults();
-        EXPECT_EQ(listed.Inputs, (QStringList{Listed(*x, vx), Listed(*y, vy), Listed(*z, vz)}));
-        EXPECT_EQ(listed.Outputs,
-                  (QStringList{Listed(*c1, vx && vy), Listed(*sum, (vx != vy) != vz),
-                               Listed(*c2, (vx != vy) && vz)}));
+        EXPECT_LIST_EQ(listed.Inputs,
+                       (QStringList{Listed(*x, vx), Listed(*y, vy), Listed(*z, vz)}));
+        EXPECT_LIST_EQ(listed.Outputs,
+                       (QStringList{Listed(*c1, vx && vy), Listed(*sum, (vx != vy) != vz),
+                                    Listed(*c2, (vx != vy) && vz)}));
     };
     for (int bits = 0; bits < 8; ++bits) {
         const bool vx = bits & 1, vy = bits & 2, vz = bits & 4;
@@ -682,17 +687,19 @@ TEST_F(FirstSession, BuildsRunsFixesCompilesInstallsAndReusesAHalfAdder) {
     EXPECT_EQ(Form->SaveOffers[0],
               QCoreApplication::applicationDirPath() + QStringLiteral("/Projects/New 2.wbk"));
     EXPECT_TRUE(QFileInfo::exists(path));
-    EXPECT_EQ(Form->TabCaptions(), (QStringList{QStringLiteral("New 1"), QStringLiteral("Adder")}));
+    EXPECT_LIST_EQ(Form->TabCaptions(),
+                   (QStringList{QStringLiteral("New 1"), QStringLiteral("Adder")}));
     EXPECT_FALSE(Doc().Modified());
 
     const qsizetype askedBefore = Form->Asked.size();
     ClickToolButton(Form->ActClose);
     EXPECT_EQ(Form->Asked.size(), askedBefore); // saved: closed without a question
-    ASSERT_EQ(Form->TabCaptions(), QStringList{QStringLiteral("New 1")});
+    ASSERT_LIST_EQ(Form->TabCaptions(), QStringList{QStringLiteral("New 1")});
 
     Form->OpenNames = {path};
     Press(Qt::Key_O, Qt::ControlModifier);
-    ASSERT_EQ(Form->TabCaptions(), (QStringList{QStringLiteral("New 1"), QStringLiteral("Adder")}));
+    ASSERT_LIST_EQ(Form->TabCaptions(),
+                   (QStringList{QStringLiteral("New 1"), QStringLiteral("Adder")}));
     ASSERT_EQ(Doc().DocName(), QStringLiteral("Adder"));
     ASSERT_EQ(Doc().InputList().size(), 3u);
     ASSERT_EQ(Doc().ComponentList().size(), 2u);
