@@ -11,7 +11,6 @@
 #include "support/AuthoringSupport.h"
 #include "support/FakeHost.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -23,25 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class TAppEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "wb_test_authoring_ui";
-        static char* argv[] = {name, nullptr};
-        FApp = new QApplication(argc, argv);
-    }
-    void TearDown() override {
-        delete FApp;
-        FApp = nullptr;
-    }
-
-private:
-    QApplication* FApp = nullptr;
-};
-const auto* const kApp = ::testing::AddGlobalTestEnvironment(new TAppEnvironment);
 
 class DialogsTest : public ::testing::Test {
 protected:

@@ -51,25 +51,6 @@
 
 namespace {
 
-class TAppEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "wb_test_e2e";
-        static char* argv[] = {name, nullptr};
-        FApp = new QApplication(argc, argv);
-    }
-    void TearDown() override {
-        delete FApp;
-        FApp = nullptr;
-    }
-
-private:
-    QApplication* FApp = nullptr;
-};
-const auto* const kApp = ::testing::AddGlobalTestEnvironment(new TAppEnvironment);
-
 // Answers the modal dialogs that open, in the order the session expects them. It looks at the
 // active modal widget whenever the event loop (any nested one included) is idle, and hands a new
 // dialog to the next step from a fresh timer, so that a step may open further modal dialogs.

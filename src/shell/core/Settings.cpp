@@ -38,7 +38,9 @@ public:
         const QString entry = key + QLatin1Char('=') + value;
         const int line = FindKey(section, key);
         if (line >= 0) {
-            FLines[line] = entry;
+            // The key keeps its spelling in the file; only the value changes.
+            const QString& l = FLines.at(line);
+            FLines[line] = l.left(l.indexOf(QLatin1Char('='))) + QLatin1Char('=') + value;
             return;
         }
         const int start = FindSection(section);

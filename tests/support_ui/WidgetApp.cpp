@@ -1,4 +1,5 @@
-// One QApplication for the whole test program: the editor tests drive the main window offscreen.
+// One QApplication for the whole test program: the widget tests drive real widgets offscreen.
+// Linked into every test program of widgets.
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -8,7 +9,7 @@ public:
     void SetUp() override {
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
-        static char name[] = "wb_test_examples";
+        static char name[] = "wb_test_widgets";
         static char* argv[] = {name, nullptr};
         FApp = new QApplication(argc, argv);
     }
