@@ -22,6 +22,7 @@
 
 #include "support/AuthoringSupport.h"
 #include "support/Invariants.h"
+#include "support_ui/ScriptedMainForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -130,40 +131,7 @@ private:
 
 // The main window with the user's answers to message boxes and file dialogs scripted. Modal
 // dialogs of the window itself are shown for real.
-class TSessionForm : public TMainForm {
-public:
-    using TMainForm::TMainForm;
-
-    QStringList Asked;
-    std::deque<TMsgResult> Answers; // message box answers; Cancel / Ok when empty
-    std::deque<QString> OpenNames;
-    std::deque<QString> SaveNames;
-    QStringList SaveOffers;
-
-protected:
-    TMsgResult AskMessage(const QString& text, TMsgIcon, int buttons) override {
-        Asked << text;
-        if (!Answers.empty()) {
-            const TMsgResult r = Answers.front();
-            Answers.pop_front();
-            return r;
-        }
-        return (buttons & mbCancel) ? TMsgResult::Cancel : TMsgResult::Ok;
-    }
-    QString AskOpenFileName() override {
-        if (OpenNames.empty()) return {};
-        const QString s = OpenNames.front();
-        OpenNames.pop_front();
-        return s;
-    }
-    QString AskSaveFileName(const QString& folder, const QString& fileName) override {
-        SaveOffers << folder + fileName;
-        if (SaveNames.empty()) return {};
-        const QString s = SaveNames.front();
-        SaveNames.pop_front();
-        return s;
-    }
-};
+using TSessionForm = TScriptedMainForm;
 
 // What the IO Results dialog listed: "name - value" per marker.
 struct TListed {
@@ -599,10 +567,10 @@ TEST_F(FirstSession, BuildsRunsFixesCompilesInstallsAndReusesAHalfAdder) {
     Form->Answers = {TMsgResult::Yes}; // "Component successfully compiled, install it?"
     Press(Qt::Key_F9, Qt::ControlModifier);
     WaitFor(
-        [&] { return Form->Asked.contains(QStringLiteral("Component successfully installed")); },
+        [&] { return Form->AskedTexts().contains(QStringLiteral("Component successfully installed")); },
         "the installation ends with its message");
     EXPECT_LIST_EQ(compileErrors, QStringList{QStringLiteral("Error, Component image not found")});
-    EXPECT_TRUE(Form->Asked.filter(QStringLiteral("Component successfully compiled")).size() == 1);
+    EXPECT_TRUE(Form->AskedTexts().filter(QStringLiteral("Component successfully compiled")).size() == 1);
     EXPECT_FALSE(QFileInfo::exists(Box.TempPath() + QStringLiteral("THalfAdder.ga")));
     EXPECT_TRUE(QFileInfo::exists(Box.LibPath() + QStringLiteral("MyParts/THalfAdder.ga")));
 
@@ -664,7 +632,7 @@ TEST_F(FirstSession, BuildsRunsFixesCompilesInstallsAndReusesAHalfAdder) {
     const QString path = Work.filePath(QStringLiteral("Adder.wbk"));
     Form->SaveNames = {path};
     Press(Qt::Key_S, Qt::ControlModifier);
-    ASSERT_EQ(Form->SaveOffers.size(), 1);
+    ASSERT_EQ(Form->SaveOffers.size(), 1u);
     EXPECT_EQ(Form->SaveOffers[0],
               QCoreApplication::applicationDirPath() + QStringLiteral("/Projects/New 2.wbk"));
     EXPECT_TRUE(QFileInfo::exists(path));
@@ -672,7 +640,7 @@ TEST_F(FirstSession, BuildsRunsFixesCompilesInstallsAndReusesAHalfAdder) {
                    (QStringList{QStringLiteral("New 1"), QStringLiteral("Adder")}));
     EXPECT_FALSE(Doc().Modified());
 
-    const qsizetype askedBefore = Form->Asked.size();
+    const size_t askedBefore = Form->Asked.size();
     ClickToolButton(Form->ActClose);
     EXPECT_EQ(Form->Asked.size(), askedBefore); // saved: closed without a question
     ASSERT_LIST_EQ(Form->TabCaptions(), QStringList{QStringLiteral("New 1")});

@@ -75,22 +75,7 @@ TLink* TDrawing::Tap(TPin sink, const std::vector<QPoint>& bends, TLink* parent,
     if (parentHorz ? last->X != j.x() : last->Y != j.y())
         throw std::logic_error("a branch must meet its wire across it");
 
-    auto* jn = new TLinkNode;
-    jn->X = j.x();
-    jn->Y = j.y();
-    jn->NodeType = ntRect;
-    jn->OwnerLink = link;
-    jn->MainLink = link;
-    jn->ParentLink = parent;
-    for (int d = 0; d < 4; ++d) {
-        if (n1->Child[d] == n2) n1->Child[d] = nullptr;
-        if (n2->Child[d] == n1) n2->Child[d] = nullptr;
-    }
-    TCircuitBuilder::Join(n1, jn);
-    TCircuitBuilder::Join(jn, n2);
-    parent->Nodes.insert(parent->Nodes.begin() + std::ptrdiff_t(seg) + 1, jn);
-    TCircuitBuilder::Join(last, jn);
-    link->Nodes.push_back(jn);
+    TCircuitBuilder::EndInJunction(link, parent, seg, j);
     return link;
 }
 

@@ -2,9 +2,8 @@
 // a small library in a temporary folder.
 #pragma once
 
-#include "shell/Main.h"
-
 #include "support/TestLibrary.h"
+#include "support_ui/ScriptedMainForm.h"
 
 #include <QDialog>
 #include <QTemporaryDir>
@@ -13,46 +12,14 @@
 #include <memory>
 #include <vector>
 
-class TTestMainForm : public TMainForm {
+class TTestMainForm : public TScriptedMainForm {
 public:
-    using TMainForm::TMainForm;
+    using TScriptedMainForm::TScriptedMainForm;
 
-    struct TAsked {
-        QString Text;
-        TMsgIcon Icon;
-        int Buttons;
-    };
-    std::vector<TAsked> Asked;
-    std::deque<TMsgResult> Answers;     // message box answers; Cancel / Ok when empty
-    std::deque<QString> OpenNames;      // open dialog results; cancelled when empty
-    std::deque<QString> SaveNames;      // save dialog results; cancelled when empty
-    std::vector<QString> SaveOffers;    // folder + file name each save dialog offered
     std::vector<QDialog*> Shown;        // modal dialogs, in order
     std::vector<QString> ShownCaptions; // their captions when shown
 
 protected:
-    TMsgResult AskMessage(const QString& text, TMsgIcon icon, int buttons) override {
-        Asked.push_back({text, icon, buttons});
-        if (!Answers.empty()) {
-            const TMsgResult r = Answers.front();
-            Answers.pop_front();
-            return r;
-        }
-        return (buttons & mbCancel) ? TMsgResult::Cancel : TMsgResult::Ok;
-    }
-    QString AskOpenFileName() override {
-        if (OpenNames.empty()) return {};
-        const QString s = OpenNames.front();
-        OpenNames.pop_front();
-        return s;
-    }
-    QString AskSaveFileName(const QString& folder, const QString& fileName) override {
-        SaveOffers.push_back(folder + fileName);
-        if (SaveNames.empty()) return {};
-        const QString s = SaveNames.front();
-        SaveNames.pop_front();
-        return s;
-    }
     int ExecDialog(QDialog& dialog) override {
         Shown.push_back(&dialog);
         ShownCaptions.push_back(dialog.windowTitle());
@@ -77,6 +44,7 @@ protected:
 
     TCircuitDoc& Doc() { return *Form->ActivDoc; }
     int32_t GateId(const QString& className) const;
-    // Saves a small circuit (In -> Not -> Out) to `path`, built in a document of the form's library.
+    // Saves a small circuit (In -> Not -> Out) to `path`, built in a document of the form's
+    // library.
     void WriteSampleCircuit(const QString& path);
 };

@@ -30,7 +30,9 @@ TLibComponent GateRecord(const QString& name, std::vector<int32_t> inRows, int32
     return r;
 }
 
-QString TestKey(char c) { return QString(64, QChar(c)); }
+QString TestKey(char c) {
+    return QString(64, QChar(c));
+}
 } // namespace
 
 TGateIds RegisterTestGates(TLibrary& lib) {
@@ -41,12 +43,11 @@ TGateIds RegisterTestGates(TLibrary& lib) {
         GateRecord("Or", {1, 3}, 3, {TCodeRec{0, 1, opOr, 2, 0, 1, 0}}, 2, TestKey('O')));
     ids.Not = lib.AddComponent(
         GateRecord("Not", {2}, 2, {TCodeRec{0, 0, opNot, 1, 0, -1, 0}}, 1, TestKey('N')));
-    ids.Xor = lib.AddComponent(GateRecord("Xor", {1, 3}, 6,
-                                          {TCodeRec{0, 1, opAnd, 2, 0, 1, -1},
-                                           TCodeRec{0, 1, opOr, 3, 0, 1, -1},
-                                           TCodeRec{2, 0, opNot, 4, -1, -1, -1},
-                                           TCodeRec{3, 4, opAnd, 5, -1, -1, 0}},
-                                          5, TestKey('X')));
+    ids.Xor = lib.AddComponent(
+        GateRecord("Xor", {1, 3}, 6,
+                   {TCodeRec{0, 1, opAnd, 2, 0, 1, -1}, TCodeRec{0, 1, opOr, 3, 0, 1, -1},
+                    TCodeRec{2, 0, opNot, 4, -1, -1, -1}, TCodeRec{3, 4, opAnd, 5, -1, -1, 0}},
+                   5, TestKey('X')));
     return ids;
 }
 
@@ -54,9 +55,12 @@ QString TCircuitBuilder::NextName(const QString& prefix) const {
     for (int m = 1;; ++m) {
         const QString cand = prefix + QString::number(m);
         bool used = FDoc.FLinkListNames.contains(cand);
-        for (const auto& e : FDoc.FInputList) used = used || e->Name() == cand;
-        for (const auto& e : FDoc.FOutputList) used = used || e->Name() == cand;
-        for (const auto& e : FDoc.FComponentList) used = used || e->Name() == cand;
+        for (const auto& e : FDoc.FInputList)
+            used = used || e->Name() == cand;
+        for (const auto& e : FDoc.FOutputList)
+            used = used || e->Name() == cand;
+        for (const auto& e : FDoc.FComponentList)
+            used = used || e->Name() == cand;
         if (!used) return cand;
     }
 }
@@ -171,6 +175,12 @@ TLink* TCircuitBuilder::ConnectToLink(TPin a, TLink* parent, int segment, const 
     if ((horz && pa.y() == j.y()) || (!horz && pa.x() == j.x()))
         throw std::logic_error("the pin lies on the parent's line");
 
+    EndInJunction(link, parent, size_t(segment), j);
+    return link;
+}
+
+void TCircuitBuilder::EndInJunction(TLink* link, TLink* parent, size_t segment, QPoint j) {
+    const PLinkNode n1 = parent->Nodes.at(segment), n2 = parent->Nodes.at(segment + 1);
     auto* jn = new TLinkNode;
     jn->X = j.x();
     jn->Y = j.y();
@@ -185,21 +195,22 @@ TLink* TCircuitBuilder::ConnectToLink(TPin a, TLink* parent, int segment, const 
     }
     Join(n1, jn);
     Join(jn, n2);
-    parent->Nodes.insert(parent->Nodes.begin() + segment + 1, jn);
+    parent->Nodes.insert(parent->Nodes.begin() + std::ptrdiff_t(segment) + 1, jn);
     Join(link->Nodes.back(), jn);
     link->Nodes.push_back(jn);
-    return link;
 }
 
 TLink* TCircuitBuilder::Stub(TPin a, const std::vector<QPoint>& points, const QString& name) {
     TLink* link = NewLink(name);
     AppendPinNode(link, a);
-    for (QPoint p : points) AppendNode(link, p);
+    for (QPoint p : points)
+        AppendNode(link, p);
     return link;
 }
 
 TLink* TCircuitBuilder::FreeLink(const std::vector<QPoint>& points, const QString& name) {
     TLink* link = NewLink(name);
-    for (QPoint p : points) AppendNode(link, p);
+    for (QPoint p : points)
+        AppendNode(link, p);
     return link;
 }

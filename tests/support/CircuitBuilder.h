@@ -54,6 +54,9 @@ public:
 
     // Joins two nodes that line up horizontally or vertically through their direction slots.
     static void Join(PLinkNode a, PLinkNode b);
+    // Ends `link` in a junction at j inside segment `segment` of `parent`: the junction node is
+    // inserted into the parent between the segment's nodes and joined to the link's last node.
+    static void EndInJunction(TLink* link, TLink* parent, size_t segment, QPoint j);
 
 private:
     TLink* NewLink(const QString& name);
