@@ -2,10 +2,11 @@
 # Installs the Debian packages that building, running and testing Wirebook need.
 # Idempotent and quiet: does nothing when every package is already there. Needs root.
 set -euo pipefail
+# xvfb, xauth and xdotool: the test that kills the real editor and starts it again.
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
-          libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core)
+          libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool)
 if [ "${1:-}" = "--gui-tools" ]; then
-  packages+=(xvfb xauth imagemagick xdotool)
+  packages+=(imagemagick)
 fi
 missing=()
 for p in "${packages[@]}"; do

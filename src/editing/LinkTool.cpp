@@ -144,6 +144,7 @@ void TCircuitDoc::EndLinkDrawing() {
 
 void TCircuitDoc::ResetLinkMode() {
     if (FLinkMode != lmBuild) return;
+    TEditScope edit(*this); // the wire that ends here is one step
     TLink* cur = ActiveCurLink();
     FLinkMode = lmCreate;
     if (cur && cur->Nodes.size() == 1) DeleteEmptyLink(cur);
@@ -155,6 +156,7 @@ void TCircuitDoc::UnFocus() {
 }
 
 void TCircuitDoc::DblClick(Qt::KeyboardModifiers shift) {
+    TEditScope edit(*this);
     // Without Ctrl the palette returns to the selection tool and a wire of one node goes; with
     // Ctrl the tool stays and so does such a wire.
     if (!(shift & Qt::ControlModifier)) {

@@ -79,7 +79,6 @@ void TCircuitDoc::ShiftSelection(int32_t delta, Qt::Orientation axis) {
 
 void TCircuitDoc::Drag(int x, int y) {
     const int c = FCellSize;
-    const int64_t hr = ContentWidth, vr = ContentHeight;
 
     // 1. At the window's edges the view scrolls by five cells; this move's step stays as it was.
     if (x > FClientWidth)
@@ -91,13 +90,27 @@ void TCircuitDoc::Drag(int x, int y) {
     else if (y < 0)
         ScrollTo(Qt::Vertical, FScrollY - 5 * c);
 
-    // 2. One step per axis; the queue is worked off from its end, so the vertical step goes first.
+    // 2. The step itself.
+    StepSelection();
+
+    // 3. A selection rectangle follows the pointer.
+    if (!FMovSelect) FRectTo = QPoint(FMovX, FMovY);
+    // 4. The inspector shows the new positions.
+    FHost.RefreshInspector(this);
+    DocRepaint();
+}
+
+void TCircuitDoc::StepSelection() {
+    const int c = FCellSize;
+    const int64_t hr = ContentWidth, vr = ContentHeight;
+
+    // 1. One step per axis; the queue is worked off from its end, so the vertical step goes first.
     FMoveQueue.push_back(QPoint(FOldX, 0));
     FMoveQueue.push_back(QPoint(0, FOldY));
 
     const std::unordered_set<const TLink*> selected(FSelectedLinkList.begin(),
                                                     FSelectedLinkList.end());
-    // 3. Each step: move, collect the corrections the limits ask for, apply one per axis.
+    // 2. Each step: move, collect the corrections the limits ask for, apply one per axis.
     while (!FMoveQueue.empty()) {
         FOldX = FMoveQueue.back().x();
         FOldY = FMoveQueue.back().y();
@@ -174,7 +187,7 @@ void TCircuitDoc::Drag(int x, int y) {
         FMoveQueue.pop_back();
     }
 
-    // 4. Every segment horizontal or vertical again after nodes moved by different amounts.
+    // 3. Every segment horizontal or vertical again after nodes moved by different amounts.
     for (TLink* link : FSelectedLinkList)
         for (PLinkNode n : link->Nodes) {
             if (!n) continue;
@@ -187,10 +200,16 @@ void TCircuitDoc::Drag(int x, int y) {
             else if (n->Child[dirLeft])
                 n->Y = n->Child[dirLeft]->Y;
         }
+}
 
-    // 5. A selection rectangle follows the pointer.
-    if (!FMovSelect) FRectTo = QPoint(FMovX, FMovY);
-    // 6. The inspector shows the new positions.
+void TCircuitDoc::NudgeSelection(int dx, int dy) {
+    if (FSelectedCompList.empty() && FSelectedInputList.empty() && FSelectedOutputList.empty() &&
+        FSelectedLinkList.empty())
+        return;
+    // A step is the previous position minus the new one, as while dragging.
+    FOldX = -dx * FCellSize;
+    FOldY = -dy * FCellSize;
+    StepSelection();
     FHost.RefreshInspector(this);
     DocRepaint();
 }

@@ -162,6 +162,7 @@ void TCircuitDoc::ProjectPointer() {
 }
 
 void TCircuitDoc::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+    TEditScope edit(*this);
     // A press is placed at the snapped position of the last pointer move; one that comes before
     // any move (the pointer never moved over the surface) tracks its own position first.
     if (!FPointerTracked) {

@@ -65,6 +65,7 @@ void TCircuitDoc::SelectPress() {
 }
 
 void TCircuitDoc::MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+    TEditScope edit(*this); // a drag ends here
     FMove = false;
     SelectInRect(FRectFrom, FRectTo);
     CalcMoveDir();

@@ -4,6 +4,7 @@
 // file is sound, so a damaged file never leaves a half-loaded circuit behind.
 #include "files/CircuitFile.h"
 
+#include "history/History.h"
 #include "library/Lib.h"
 #include "model/CrcDoc.h"
 
@@ -172,6 +173,7 @@ TCircuitDoc::TLoadStatus TCircuitDoc::LoadFromBytes(const QByteArray& data,
     TCircuitFileReader reader(data, Lib(), FCellSize);
     const TLoadStatus status = reader.Read();
     Clear();
+    FHistory->Reset();
     if (status != TLoadStatus::Ok) {
         if (status == TLoadStatus::UnknownKey && componentName)
             *componentName = reader.UnknownComponent();
@@ -179,6 +181,9 @@ TCircuitDoc::TLoadStatus TCircuitDoc::LoadFromBytes(const QByteArray& data,
     }
     reader.MoveInto(FLinkList, FLinkListNames, FComponentList, FInputList, FOutputList,
                     FInsertedFlags);
+    // What was read is where the history starts.
+    FHistory->Reset();
+    AssertConsistent("reading a circuit");
     DocRepaint();
     return TLoadStatus::Ok;
 }

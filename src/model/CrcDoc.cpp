@@ -2,10 +2,13 @@
 #include "model/CrcDoc.h"
 
 #include "files/DocTree.h"
+#include "history/History.h"
 
 #include <algorithm>
 
-TCircuitDoc::TCircuitDoc(TDocHost& host) : FHost(host) {}
+TCircuitDoc::TCircuitDoc(TDocHost& host) : FHost(host), FHistory(std::make_unique<THistory>(*this)) {
+    FHistory->Reset();
+}
 
 TCircuitDoc::~TCircuitDoc() {
     Clear();

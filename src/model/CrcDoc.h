@@ -13,9 +13,11 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TLibrary;
+class THistory;
 class QStandardItem;
 class TDocTree;
 class QPainter;
@@ -117,6 +119,22 @@ public:
     QStandardItem* ComponentsRoot() const { return FComponentsRoot; }
     QStandardItem* LinksRoot() const { return FLinksRoot; }
 
+    // ---- edit history -----------------------------------------------------------------------
+    // Ends an editing step: a change of the circuit since the last step becomes one step of the
+    // history, named `label` or after what changed, and marks the document modified. The
+    // handlers call it when an edit is complete (a wire when it ends, a drag when the button is
+    // released); commands that change the circuit call it when they are done.
+    void CommitEdit(const QString& label = QString());
+    // Takes back the last step, or does the next one again. A wire being drawn ends first and
+    // counts as a step. The tree, the selection and the object inspector follow; the document is
+    // modified unless it is back at the state last saved. False when there was nothing to do.
+    bool Undo();
+    bool Redo();
+    const THistory& History() const { return *FHistory; }
+    // Debug and sanitizer builds: stops the program with the broken rules when the circuit graph
+    // is inconsistent; `after` says what was just done. Other builds: nothing.
+    void AssertConsistent(const char* after) const;
+
     // ---- compiler, checks and run -----------------------------------------------------------
     // Traces the nets, orders the components and links the code; no message.
     void Build();
@@ -177,6 +195,27 @@ public:
     bool SelectionIntersect(QPoint from, QPoint to);
     // Removes every selected link, component and marker (with the links on their pins).
     void DeleteComponents();
+    // What the Delete key does: the palette back on the selection tool, the selection removed,
+    // the tree's selection back on its root and the inspector empty.
+    void DeleteSelection();
+
+    // ---- edit commands ------------------------------------------------------------------------
+    // Each ends a wire being drawn first and is one step of the history (Select All none).
+    // Cut: the selection is removed as Delete removes it; the caller copied it before.
+    void CutSelection();
+    // Pastes a circuit in the circuit file layout (the clipboard's, or a copy of the selection
+    // for Duplicate): `at` is the grid point for the group's top-left grid point, nullopt puts it
+    // two cells right of and below the originals. The pasted part becomes the selection. A
+    // component whose key the library lacks refuses the paste with the unknown-key message; bytes
+    // that do not read change nothing either. True when something was pasted.
+    bool PasteCircuit(const QByteArray& bytes, std::optional<QPoint> at, const QString& label);
+    // Selects every element and link (with move directions, as after a rectangle selection).
+    void SelectAll();
+    // The grid point the pointer at client position (x, y) snaps to, as pointer tracking snaps.
+    QPoint GridPointAt(int x, int y) const;
+    // Moves the selection by (dx, dy) cells as one drag step does, held back where a drag would
+    // be (the drawing area, segments of at least one cell, wires that stay attached).
+    void NudgeSelection(int dx, int dy);
     // Moves the selection by `delta` on one axis: the elements, and the selected links' nodes whose
     // move direction allows that axis.
     void ShiftSelection(int32_t delta, Qt::Orientation axis);
@@ -226,7 +265,8 @@ public:
     int32_t CellSize() const { return FCellSize; }
     const TCodeList& Code() const { return FCode; }
     bool Modified() const { return FModified; }
-    void SetModifiedFlag(bool m) { FModified = m; }
+    // Sets the modified mark; clearing it (after a save) marks the current step as the saved one.
+    void SetModifiedFlag(bool m);
     bool IsNew() const { return FNew; }
     void SetIsNew(bool n) { FNew = n; }
     const QString& DocName() const { return FDocName; }
@@ -251,6 +291,8 @@ public:
 
 private:
     friend class TCircuitBuilder; // test support: builds circuits without the editor
+    friend class TClipboardCodec; // copies the selection out and pastes circuits in
+    friend class THistory;        // captures the circuit and puts earlier states back
 
     TDocHost& FHost;
 
@@ -344,6 +386,20 @@ private:
     friend class TDocTree;
     void ForgetTreeItems();
 
+    // edit history: handlers open a scope; when the outermost one closes and no wire or drag is
+    // under way, the edit is committed
+    std::unique_ptr<THistory> FHistory;
+    int FEditDepth = 0;
+    struct TEditScope {
+        TCircuitDoc& Doc;
+        explicit TEditScope(TCircuitDoc& doc) : Doc(doc) { ++Doc.FEditDepth; }
+        ~TEditScope() {
+            if (--Doc.FEditDepth == 0) Doc.EndEdit();
+        }
+    };
+    void EndEdit();
+    void AfterHistoryStep();
+
     // editing: the steps behind the mouse and key handlers
     void TrackPointer(int x, int y);
     void FindConnector(int64_t px, int64_t py);
@@ -361,6 +417,8 @@ private:
     void SelectPress();
     void AddLinkToSelection(TLink* link);
     void Drag(int x, int y);
+    // One drag step of FOldX, FOldY (previous minus new position), kept within the limits.
+    void StepSelection();
     bool PinPointOf(const TLinkNode& node, QPoint* point) const;
     void EndLinkDrawing();
     bool FPointerTracked = false; // editing: a pointer move has set FMovX and FMovY

@@ -43,6 +43,10 @@ public:
     // The object inspector shows nothing.
     virtual void HideInspector(TCircuitDoc* doc) { RefreshInspector(doc); }
 
+    // The document's edit history changed: a step was added, taken back or done again, or the
+    // saved state moved (undo and redo commands show their state).
+    virtual void HistoryChanged(TCircuitDoc* doc) { (void)doc; }
+
     // Puts the palette back on the selection tool.
     virtual void ResetOperation() = 0;
 

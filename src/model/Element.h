@@ -40,6 +40,10 @@ public:
     // Selection flag only; the document keeps its tree selection in step (see TCircuitDoc).
     void SetSelected(bool s) { FSelected = s; }
 
+    // The element's identity in the document's edit history; 0 until it has one.
+    uint32_t HistId() const { return FHistId; }
+    void SetHistId(uint32_t id) { FHistId = id; }
+
 protected:
     TElement() = default;
 
@@ -52,6 +56,7 @@ protected:
     bool FSelected = false;
     QStandardItem* FTreeNode = nullptr;
     QString FName;
+    uint32_t FHistId = 0;
 
     friend class TCircuitDoc;
     friend class TCircuitBuilder; // test support

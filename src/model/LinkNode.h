@@ -62,15 +62,19 @@ struct TLinkNode {
     int32_t SIndex = -1;           // node number in a circuit file
     TMoveDirect MoveDir = mdNone;
     TNodeColor Color = cDefault;
+    uint32_t HistId = 0; // the node's identity in the document's edit history; 0 until it has one
 };
 using PLinkNode = TLinkNode*;
 
 // A wire: an ordered list of nodes joined by horizontal and vertical segments.
-// A link owns every node in its list except junction references (entries whose ParentLink is
-// this link: the node belongs to its main link). Destroying a link releases the nodes it owns;
-// code that takes a node out of a link must release or re-home it itself.
+// Ownership: every node has exactly one owner, the link named by its OwnerLink, whose list holds
+// it as its own entry; a junction node also stands in its ParentLink's list as a reference (an
+// entry whose ParentLink is that link), which owns nothing. Destroying a link releases the nodes
+// it owns; code that takes a node out of a link must release or re-home it itself. The checker
+// (CheckInvariants) verifies this after every edit in checking builds.
 struct TLink {
     std::vector<PLinkNode> Nodes;
+    uint32_t HistId = 0; // the link's identity in the document's edit history; 0 until it has one
 
     TLink() = default;
     TLink(const TLink&) = delete;

@@ -122,6 +122,23 @@ QPixmap Draw(const QString& name) {
         p.drawLine(11, 12, 21, 12);
         p.drawLine(17, 8, 21, 12);
         p.drawLine(17, 16, 21, 12);
+    } else if (name == QLatin1String("undo") || name == QLatin1String("redo")) {
+        // A curved arrow turning back (undo) or forward (redo).
+        const bool undo = name == QLatin1String("undo");
+        QPainterPath arc;
+        arc.moveTo(undo ? 19 : 5, 18);
+        arc.cubicTo(undo ? 21 : 3, 9, undo ? 12 : 12, 6, undo ? 6 : 18, 10);
+        p.setPen(QPen(kDisk, 2.5, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(arc);
+        QPainterPath head;
+        head.moveTo(undo ? 3 : 21, 11);
+        head.lineTo(undo ? 10 : 14, 5);
+        head.lineTo(undo ? 10 : 14, 15);
+        head.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(kDisk);
+        p.drawPath(head);
     } else if (name == QLatin1String("treecomponent")) {
         p.setPen(QPen(kInk, 1));
         p.setBrush(kSky);

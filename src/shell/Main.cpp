@@ -133,11 +133,13 @@ TMainForm::TMainForm(const QString& settingsPath, const QString& libPath, QWidge
     // Start-up: settings, then one empty document "New 1".
     FLoadedSettings = ReadSettings(FSettingsPath);
     ApplySettings(FLoadedSettings);
+    StartRecovery(FLoadedSettings.AutosaveInterval);
     ActNewExecute();
 }
 
 TMainForm::~TMainForm() {
     WriteSettings(FSettingsPath, CurrentSettings());
+    EndRecovery();
     // The documents go before the tree and the library they refer to.
     for (int i = TabCount() - 1; i >= 0; --i)
         if (TWirebookTabSheet* sheet = Sheet(i)) sheet->DestroyDoc();
@@ -206,6 +208,7 @@ void TMainForm::CreateActions() {
         });
     ItInstallComponent = new QAction(QStringLiteral("Install Component"), this);
     connect(ItInstallComponent, &QAction::triggered, this, &TMainForm::ItInstallComponentClick);
+    CreateEditActions();
 }
 
 void TMainForm::CreateMenus() {
@@ -220,6 +223,10 @@ void TMainForm::CreateMenus() {
     file->addAction(ActCloseAll);
     file->addSeparator();
     file->addAction(ActExit);
+    QMenu* editMenu = menuBar()->addMenu(QStringLiteral("Edit"));
+    for (QAction* a : {ActUndo, ActRedo, static_cast<QAction*>(nullptr), ActCut, ActCopy, ActPaste,
+                       ActDuplicate, static_cast<QAction*>(nullptr), ActSelectAll})
+        a ? editMenu->addAction(a) : editMenu->addSeparator();
     QMenu* window = menuBar()->addMenu(QStringLiteral("Window"));
     window->addAction(ActConfigurePalette);
     window->addAction(ActObjectInspector);
@@ -243,7 +250,8 @@ void TMainForm::CreateToolBar(QWidget* panel) {
     FToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     FToolBar->setContentsMargins(2, 2, 2, 2);
     const QList<QAction*> order = {ActNew,     ActOpen,  ActSave, ActSaveAll, ActClose,
-                                   ActCloseAll, nullptr, ActConfigurePalette,
+                                   ActCloseAll, nullptr, ActUndo, ActRedo, nullptr,
+                                   ActConfigurePalette,
                                    ActObjectInspector, ActIOResults, nullptr, ActRun,
                                    ActCompile, nullptr,  ActExit};
     for (QAction* a : order) {
@@ -372,6 +380,7 @@ TAppSettings TMainForm::CurrentSettings() const {
     s.HighlightingLink = ItLinkHigh->isChecked();
     s.IOLabel = ItIOLabel->isChecked();
     s.CompLabel = ItCompLabel->isChecked();
+    s.AutosaveInterval = FLoadedSettings.AutosaveInterval;
     return s;
 }
 

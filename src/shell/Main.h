@@ -3,6 +3,7 @@
 
 #include "model/CrcDoc.h"
 #include "shell/ObjectInspector.h"
+#include "shell/core/Recovery.h"
 #include "shell/core/Settings.h"
 
 #include <QMainWindow>
@@ -115,6 +116,20 @@ public:
     void ActRunExecute();
     void ActCompileExecute();
     void ActAboutExecute();
+    // ---- the Edit menu (MainEdit.cpp) ----
+    void ActUndoExecute();
+    void ActRedoExecute();
+    void ActCutExecute();
+    // Puts the active document's selection on the system clipboard: the circuit in Wirebook's
+    // own format and a PNG picture of it for other programs.
+    void ActCopyExecute();
+    // Pastes the clipboard's circuit at the grid point under the pointer when the pointer is over
+    // the document, else two cells right of and below where it was copied from.
+    void ActPasteExecute();
+    void ActDuplicateExecute();
+    void ActSelectAllExecute();
+    // Undo and Redo enabled and named after the next steps of `doc` (nullptr: the active document).
+    void UpdateEditActions(TCircuitDoc* doc = nullptr);
     void ItLinkHighClick();
     void ItIOLabelClick();
     void ItCompLabelClick();
@@ -128,6 +143,13 @@ public:
     void TreeSelect();
     // Handlers of the document page control.
     void DocPageControlChange(int index);
+
+    // ---- autosave and crash recovery (MainRecovery.cpp) ----
+    // Writes the recovery data of every modified document; the others have none.
+    void AutosaveDocuments();
+    // Offers, one by one, the documents autosaved by editors that did not end normally.
+    void OfferRecoveredDocuments();
+    TRecoveryStore& Recovery() const { return *FRecovery; }
 
     // ---- parts of the window ----
     TDocPageControl* DocPageControl() const { return FDocPageControl; }
@@ -169,6 +191,13 @@ public:
     QAction* ItIOLabel = nullptr;
     QAction* ItCompLabel = nullptr;
     QAction* ItInstallComponent = nullptr;
+    QAction* ActUndo = nullptr;
+    QAction* ActRedo = nullptr;
+    QAction* ActCut = nullptr;
+    QAction* ActCopy = nullptr;
+    QAction* ActPaste = nullptr;
+    QAction* ActDuplicate = nullptr;
+    QAction* ActSelectAll = nullptr;
 
     // How the Configure Palette, New Component and Install Component dialogs are shown. The
     // window sets them to its own dialogs (shown through ExecDialog); tests may replace them. The
@@ -191,6 +220,7 @@ public:
     void InspectElement(TCircuitDoc* doc, TComponentType type, void* element) override;
     void HideInspector(TCircuitDoc* doc) override;
     void ResetOperation() override;
+    void HistoryChanged(TCircuitDoc* doc) override;
     void CloseActiveDocument() override;
     TMsgResult MessageBox(const QString& text, TMsgIcon icon, int buttons) override;
     void ShowWarning(const QString& caption, const QStringList& lines) override;
@@ -216,6 +246,7 @@ protected:
 private:
     void CreateActions();
     void CreateMenus();
+    void CreateEditActions();
     void CreateToolBar(QWidget* panel);
     void CreateLeftPanel();
     void CreateStatusBar();
@@ -236,6 +267,10 @@ private:
     void SetCurrentSheet(TWirebookTabSheet* sheet);
     void TreeViewChange();
     void SetLeftPanelShown(bool shown);
+    void StartRecovery(int seconds);
+    void ForgetRecovery(const TCircuitDoc* doc);
+    void EndRecovery();
+    TCircuitDoc* RestoreDocument(const TRecoveredDoc& found);
 
     QString FSettingsPath;
     QString FLibPath;
@@ -250,6 +285,8 @@ private:
     bool FWarningPending = false; // Compile Component shows the Warning dialog itself
     bool FExiting = false;        // Exit has closed every document: the window may go
     TAppSettings FLoadedSettings;
+    std::unique_ptr<TRecoveryStore> FRecovery;
+    bool FAutosaveFailed = false; // reported once until a write succeeds again
 
     QToolBar* FToolBar = nullptr;
     QTabWidget* FPalettePageControl = nullptr;

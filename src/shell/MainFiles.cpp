@@ -129,11 +129,15 @@ void TMainForm::BindDocument(TCircuitDoc* doc) {
     ObjectInspector->HideInspector();
     doc->SetTreeView(FDocTree);
     doc->LoadDocToTree();
+    UpdateEditActions(doc);
 }
 
 bool TMainForm::WriteDoc(TCircuitDoc* doc, const QString& path) {
     QString error;
-    if (doc->SaveToFile(path, &error)) return true;
+    if (doc->SaveToFile(path, &error)) {
+        ForgetRecovery(doc);
+        return true;
+    }
     MessageBox(error.isEmpty() ? QStringLiteral("Cannot write ") + path : error, TMsgIcon::Error, mbOK);
     return false;
 }
@@ -144,6 +148,7 @@ void TMainForm::CloseSheet(TWirebookTabSheet* sheet) {
     if (ActivDoc == sheet->Doc()) ActivDoc = nullptr;
     const bool wasCurrent = FDocPageControl->currentIndex() == index;
     QWidget* current = FDocPageControl->currentWidget();
+    ForgetRecovery(sheet->Doc());
     sheet->DestroyDoc();
     FSwitchingTabs = true;
     FDocPageControl->removeTab(index);

@@ -182,6 +182,7 @@ void TObjectInspector::paintEvent(QPaintEvent*) {
 }
 
 void TObjectInspector::RemoveEditors() {
+    const bool typed = FEdit != nullptr;
     for (QWidget* w : {static_cast<QWidget*>(FEdit), static_cast<QWidget*>(FCombo),
                        static_cast<QWidget*>(FBevel)}) {
         if (!w) continue;
@@ -192,6 +193,9 @@ void TObjectInspector::RemoveEditors() {
     FEdit = nullptr;
     FCombo = nullptr;
     FBevel = nullptr;
+    // A name typed into the editor is one step of the document's history.
+    if (typed)
+        if (TCircuitDoc* doc = FContext.InspectedDocument()) doc->CommitEdit();
 }
 
 void TObjectInspector::mousePressEvent(QMouseEvent* event) {

@@ -1,5 +1,6 @@
-// Entry point of the editor: the main window (with its dialogs), then the files named on the
-// command line, opened as the Open command opens them once the library is built.
+// Entry point of the editor: the main window (with its dialogs); once the library is built, the
+// documents autosaved by editors that did not end normally are offered, then the files named on
+// the command line are opened as the Open command opens them.
 #include "shell/Main.h"
 #include "shell/core/Version.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     QTimer::singleShot(0, &form, [&form, files] {
         form.FormActivate();
         if (!form.LibraryBuilt()) return;
+        form.OfferRecoveredDocuments();
         form.OpenCommandLineFiles(files);
     });
     return app.exec();

@@ -21,7 +21,7 @@
 #include "shell/Warning.h"
 
 #include "support/AuthoringSupport.h"
-#include "support/Invariants.h"
+#include "model/Invariants.h"
 #include "support_ui/ScriptedMainForm.h"
 
 #include <QAction>

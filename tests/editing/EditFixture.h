@@ -6,7 +6,7 @@
 #include "library/Lib.h"
 #include "support/CircuitBuilder.h"
 #include "support/FakeHost.h"
-#include "support/Invariants.h"
+#include "model/Invariants.h"
 
 #include <gtest/gtest.h>
 #include <initializer_list>

@@ -9,7 +9,7 @@
 #include "library/Lib.h"
 #include "model/CrcDoc.h"
 #include "support/FakeHost.h"
-#include "support/Invariants.h"
+#include "model/Invariants.h"
 #include "support/TestUtil.h"
 
 #include <QDir>

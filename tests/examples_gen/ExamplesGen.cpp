@@ -17,7 +17,7 @@
 #include "library/Lib.h"
 #include "support/AuthoringSupport.h"
 #include "support/FakeHost.h"
-#include "support/Invariants.h"
+#include "model/Invariants.h"
 #include "support/TestUtil.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 // The circuit file: exact layout, round trips, and every damaged or unknown-key file.
 #include "support/FakeHost.h"
-#include "support/Invariants.h"
+#include "model/Invariants.h"
 #include "support/SampleCircuit.h"
 #include "support/TestUtil.h"
 #include "WbkRaw.h"

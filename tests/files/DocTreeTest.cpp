@@ -1,6 +1,6 @@
 // The document tree: its groups, items, selection, link names and default element names.
 #include "support/FakeHost.h"
-#include "support/Invariants.h"
+#include "model/Invariants.h"
 #include "support/SampleCircuit.h"
 #include "files/DocTree.h"
 #include "library/Lib.h"

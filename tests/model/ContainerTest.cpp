@@ -2,7 +2,7 @@
 // the move directions it prepares.
 #include "support/CircuitBuilder.h"
 #include "support/FakeHost.h"
-#include "support/Invariants.h"
+#include "model/Invariants.h"
 #include "support/SampleCircuit.h"
 #include "files/DocTree.h"
 #include "model/CrcDoc.h"

@@ -1,6 +1,6 @@
 // The invariant checker finds each kind of broken circuit.
 #include "support/FakeHost.h"
-#include "support/Invariants.h"
+#include "model/Invariants.h"
 #include "support/SampleCircuit.h"
 
 #include <functional>

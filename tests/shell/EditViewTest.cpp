@@ -5,7 +5,7 @@
 #include "library/Lib.h"
 #include "model/Connection.h"
 #include "shell/DocView.h"
-#include "support/Invariants.h"
+#include "model/Invariants.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -20,6 +20,7 @@ TEST(Settings, AMissingFileGivesTheDefaults) {
     EXPECT_FALSE(s.HighlightingLink);
     EXPECT_TRUE(s.IOLabel);
     EXPECT_FALSE(s.CompLabel);
+    EXPECT_EQ(s.AutosaveInterval, 60);
 }
 
 struct ReadCase {
@@ -50,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"[Size]\nWidth=\n[View]\nIOLabel=yes\n", 1000, true, false},
                       ReadCase{"not an ini file at all", 1000, true, false}));
 
-TEST(Settings, ANewFileHoldsTheSevenKeysInTheirOrder) {
+TEST(Settings, ANewFileHoldsEveryKeyInItsOrder) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/Params.ini";
     TAppSettings s;
@@ -61,11 +62,13 @@ TEST(Settings, ANewFileHoldsTheSevenKeysInTheirOrder) {
     s.HighlightingLink = true;
     s.IOLabel = false;
     s.CompLabel = true;
+    s.AutosaveInterval = 0;
     ASSERT_TRUE(WriteSettings(path, s));
     EXPECT_EQ(ReadAll(path),
               QByteArray("[Size]\r\nWidth=900\r\nHeight=700\r\n"
                          "[Position]\r\nX=12\r\nY=-3\r\n"
-                         "[View]\r\nHighlightingLink=1\r\nIOLabel=0\r\nCompLabel=1\r\n"));
+                         "[View]\r\nHighlightingLink=1\r\nIOLabel=0\r\nCompLabel=1\r\n"
+                         "[Autosave]\r\nInterval=0\r\n"));
     const TAppSettings back = ReadSettings(path);
     EXPECT_EQ(back.Width, 900);
     EXPECT_EQ(back.Height, 700);
@@ -74,6 +77,7 @@ TEST(Settings, ANewFileHoldsTheSevenKeysInTheirOrder) {
     EXPECT_TRUE(back.HighlightingLink);
     EXPECT_FALSE(back.IOLabel);
     EXPECT_TRUE(back.CompLabel);
+    EXPECT_EQ(back.AutosaveInterval, 0);
 }
 
 TEST(Settings, AnExistingFileKeepsItsOtherLinesAndOrder) {
@@ -90,7 +94,8 @@ TEST(Settings, AnExistingFileKeepsItsOtherLinesAndOrder) {
         QByteArray("[view]\r\niolabel=0\r\nTheme=dark\r\nHighlightingLink=0\r\nCompLabel=0\r\n\r\n"
                    "[Other]\r\nA=1\r\n"
                    "[SIZE]\r\nheight=600\r\nWidth=1000\r\n"
-                   "[Position]\r\nX=0\r\nY=0\r\n"));
+                   "[Position]\r\nX=0\r\nY=0\r\n"
+                   "[Autosave]\r\nInterval=60\r\n"));
     EXPECT_FALSE(ReadSettings(path).IOLabel);
 }
 

@@ -116,6 +116,7 @@ TAppSettings ReadSettings(const QString& path) {
     s.HighlightingLink = ReadInt(ini, "View", "HighlightingLink", s.HighlightingLink) != 0;
     s.IOLabel = ReadInt(ini, "View", "IOLabel", s.IOLabel) != 0;
     s.CompLabel = ReadInt(ini, "View", "CompLabel", s.CompLabel) != 0;
+    s.AutosaveInterval = ReadInt(ini, "Autosave", "Interval", s.AutosaveInterval);
     return s;
 }
 
@@ -133,6 +134,7 @@ bool WriteSettings(const QString& path, const TAppSettings& s) {
         {"View", "HighlightingLink", s.HighlightingLink ? 1 : 0},
         {"View", "IOLabel", s.IOLabel ? 1 : 0},
         {"View", "CompLabel", s.CompLabel ? 1 : 0},
+        {"Autosave", "Interval", s.AutosaveInterval},
     };
     for (const auto& v : values)
         ini.SetValue(QString::fromLatin1(v.Section), QString::fromLatin1(v.Key),

@@ -1,4 +1,5 @@
-// The settings file Params.ini beside the executable: window geometry and the three view options.
+// The settings file Params.ini beside the executable: window geometry, the three view options and
+// the autosave interval.
 #pragma once
 
 #include <QString>
@@ -11,6 +12,7 @@ struct TAppSettings {
     bool HighlightingLink = false;
     bool IOLabel = true;
     bool CompLabel = false;
+    int AutosaveInterval = 60; // seconds between autosaves of modified documents; 0: none
 };
 
 // The folder of the executable followed by "Params.ini".
@@ -20,8 +22,8 @@ QString SettingsFilePath();
 // default; a Boolean is true when its integer is not 0.
 TAppSettings ReadSettings(const QString& path);
 
-// Writes the seven keys ("Size"/"Width", "Size"/"Height", "Position"/"X", "Position"/"Y",
-// "View"/"HighlightingLink", "View"/"IOLabel", "View"/"CompLabel"), Booleans as 1 or 0, creating
-// the file when it does not exist; other keys in the file stay. False when the file cannot be
-// written.
+// Writes the keys ("Size"/"Width", "Size"/"Height", "Position"/"X", "Position"/"Y",
+// "View"/"HighlightingLink", "View"/"IOLabel", "View"/"CompLabel", "Autosave"/"Interval"),
+// Booleans as 1 or 0, creating the file when it does not exist; other keys in the file stay. False
+// when the file cannot be written.
 bool WriteSettings(const QString& path, const TAppSettings& settings);

@@ -1,4 +1,4 @@
-#include "Invariants.h"
+#include "model/Invariants.h"
 
 #include "library/Lib.h"
 #include "model/Connection.h"
@@ -89,6 +89,10 @@ QStringList CheckInvariants(const TCircuitDoc& doc) {
         for (const TPlace& p : at) owned += links[p.Link]->IsReference(n) ? 0 : 1;
         if (owned != 1)
             out << NodeText(n) + QStringLiteral(" is owned by %1 lists").arg(owned);
+        for (const TPlace& p : at)
+            if (!links[p.Link]->IsReference(n) && links[p.Link].get() != n->OwnerLink)
+                out << NodeText(n) + QStringLiteral(" is owned by %1, not by its OwnerLink")
+                                         .arg(linkName(links[p.Link].get()));
         const bool inOwner = std::any_of(at.begin(), at.end(), [&](const TPlace& p) {
             return links[p.Link].get() == n->OwnerLink;
         });

@@ -1,4 +1,5 @@
-// One checker of the circuit's consistency rules, for tests: run it after every load or edit.
+// One checker of the circuit's consistency rules. Checking builds (debug, sanitizers) run it after
+// every edit, undo, redo, paste and load (TCircuitDoc::AssertConsistent); tests run it too.
 #pragma once
 
 #include <QStringList>
@@ -9,7 +10,7 @@ class TCircuitDoc;
 // - neighbour slots are symmetric, up/down neighbours share X and left/right neighbours share Y,
 //   and no neighbour lies on the wrong side of its slot;
 // - consecutive entries of a link's list are neighbours;
-// - every node stands in its OwnerLink's list and is owned by exactly one list; a junction also
+// - every node is owned by exactly one list, its OwnerLink's; a junction also
 //   stands once in its ParentLink's list, between the two nodes of the segment it splits;
 // - every pin node lies on its pin's connection point and is held by exactly its pin slot, and
 //   every pin slot holds a pin node of its own kind and owner;

@@ -1,0 +1,70 @@
+// The Edit menu's commands on the document: cut, paste (also behind Duplicate) and select all.
+// Copying needs nothing of the document but its selection (TClipboardCodec::Encode).
+#include "clipboard/ClipboardCodec.h"
+#include "files/DocTree.h"
+#include "model/CrcDoc.h"
+
+#include <algorithm>
+
+void TCircuitDoc::CutSelection() {
+    ResetLinkMode();
+    if (FSelectedCompList.empty() && FSelectedInputList.empty() && FSelectedOutputList.empty() &&
+        FSelectedLinkList.empty())
+        return;
+    DeleteSelection();
+    CommitEdit(QStringLiteral("Cut"));
+    DocRepaint();
+}
+
+bool TCircuitDoc::PasteCircuit(const QByteArray& bytes, std::optional<QPoint> at,
+                               const QString& label) {
+    ResetLinkMode();
+    QString component;
+    switch (TClipboardCodec::Paste(*this, bytes, at, &component)) {
+    case TClipboardCodec::TPasteStatus::Ok:
+        break;
+    case TClipboardCodec::TPasteStatus::UnknownKey:
+        FHost.MessageBox(UnknownKeyMessage(component), TMsgIcon::Error, mbOK);
+        return false;
+    default:
+        return false;
+    }
+    CommitEdit(label);
+    FHost.HideInspector(this);
+    DocRepaint();
+    return true;
+}
+
+void TCircuitDoc::SelectAll() {
+    ResetLinkMode();
+    ResetSelection();
+    for (const auto& c : FComponentList) {
+        FSelectedCompList.push_back(c.get());
+        SelectElement(*c);
+    }
+    for (const auto& m : FInputList) {
+        FSelectedInputList.push_back(m.get());
+        SelectElement(*m);
+    }
+    for (const auto& m : FOutputList) {
+        FSelectedOutputList.push_back(m.get());
+        SelectElement(*m);
+    }
+    for (size_t i = 0; i < FLinkList.size(); ++i) {
+        FSelectedLinkList.push_back(FLinkList[i].get());
+        if (FTreeView && FTreeView->Owner() == this && FLinksRoot)
+            if (QStandardItem* item = FLinksRoot->child(int(i))) FTreeView->SelectAdd(item);
+    }
+    CalcMoveDir();
+    // The selection is remembered with the state, so an undo right after brings it back too.
+    CommitEdit();
+    DocRepaint();
+}
+
+QPoint TCircuitDoc::GridPointAt(int x, int y) const {
+    const int c = FCellSize;
+    const int64_t nx = ((int64_t(x) + c / 2 + FScrollX) / c) * c;
+    const int64_t ny = ((int64_t(y) + c / 2 + FScrollY) / c) * c;
+    return QPoint(int(std::clamp<int64_t>(nx, c, ContentWidth - c)),
+                  int(std::clamp<int64_t>(ny, c, ContentHeight - 2 * c)));
+}

@@ -1,0 +1,85 @@
+// The document's side of the edit history: when an edit ends, undo and redo as commands, the
+// saved state, and the consistency check that follows every change in checking builds.
+#include "files/DocTree.h"
+#include "history/History.h"
+#include "model/CrcDoc.h"
+#include "model/Invariants.h"
+
+void TCircuitDoc::EndEdit() {
+    // A wire still being drawn or a button still held: the edit goes on.
+    if (FLinkMode == lmBuild || FMove) return;
+    CommitEdit();
+}
+
+void TCircuitDoc::CommitEdit(const QString& label) {
+    // Inside a handler the edit is not over yet: the handler commits when it returns.
+    if (FEditDepth > 0) return;
+    const bool added = FHistory->Commit(label);
+    AssertConsistent("an edit");
+    if (added) {
+        SetModified();
+        FHost.HistoryChanged(this);
+    }
+}
+
+bool TCircuitDoc::Undo() {
+    {
+        // The wire being drawn ends (and becomes a step); a held button lets go of its drag.
+        TEditScope scope(*this);
+        ResetLinkMode();
+        FMove = false;
+    }
+    if (!FHistory->Undo()) return false;
+    AfterHistoryStep();
+    return true;
+}
+
+bool TCircuitDoc::Redo() {
+    {
+        TEditScope scope(*this);
+        ResetLinkMode();
+        FMove = false;
+    }
+    if (!FHistory->Redo()) return false;
+    AfterHistoryStep();
+    return true;
+}
+
+void TCircuitDoc::AfterHistoryStep() {
+    AssertConsistent("an undo or redo");
+    FModified = !FHistory->IsClean();
+    FHost.SetStatusText(2, FModified ? QStringLiteral("Modified") : QString());
+    // The inspector shows the first selected element, else the only selected link, else nothing.
+    if (!FSelectedCompList.empty())
+        FHost.InspectElement(this, ccComponent, FSelectedCompList.front());
+    else if (!FSelectedInputList.empty())
+        FHost.InspectElement(this, ccInput, FSelectedInputList.front());
+    else if (!FSelectedOutputList.empty())
+        FHost.InspectElement(this, ccOutput, FSelectedOutputList.front());
+    else if (FSelectedLinkList.size() == 1)
+        FHost.InspectElement(this, ccLink, FSelectedLinkList.front());
+    else
+        FHost.HideInspector(this);
+    DocRepaint();
+    FHost.HistoryChanged(this);
+}
+
+void TCircuitDoc::SetModifiedFlag(bool m) {
+    FModified = m;
+    if (m) return;
+    // What was saved is the state after the last step: an edit still open becomes one first.
+    if (FLinkMode != lmBuild) FHistory->Commit();
+    FHistory->MarkClean();
+    FHost.HistoryChanged(this);
+}
+
+void TCircuitDoc::AssertConsistent(const char* after) const {
+#ifdef WB_CHECK_INVARIANTS
+    const QStringList broken = CheckInvariants(*this);
+    if (!broken.isEmpty())
+        qFatal("The circuit broke its rules after %s: %s", after,
+               qPrintable(broken.join(QStringLiteral("; "))));
+#else
+    (void)after;
+#endif
+}

@@ -1,0 +1,112 @@
+// The Edit menu: undo and redo of the active document's steps, and the clipboard commands.
+#include "clipboard/ClipboardCodec.h"
+#include "history/History.h"
+#include "shell/DocView.h"
+#include "shell/Icons.h"
+#include "shell/Main.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMimeData>
+
+void TMainForm::CreateEditActions() {
+    struct TEditDef {
+        QAction** Target;
+        const char* Caption;
+        QList<QKeySequence> Shortcuts;
+        const char* Icon;
+        void (TMainForm::*Handler)();
+    };
+    const TEditDef defs[] = {
+        {&ActUndo, "Undo", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, "undo", &TMainForm::ActUndoExecute},
+        {&ActRedo, "Redo",
+         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+         "redo", &TMainForm::ActRedoExecute},
+        {&ActCut, "Cut", {QKeySequence(Qt::CTRL | Qt::Key_X)}, "", &TMainForm::ActCutExecute},
+        {&ActCopy, "Copy", {QKeySequence(Qt::CTRL | Qt::Key_C)}, "", &TMainForm::ActCopyExecute},
+        {&ActPaste, "Paste", {QKeySequence(Qt::CTRL | Qt::Key_V)}, "", &TMainForm::ActPasteExecute},
+        {&ActDuplicate, "Duplicate", {QKeySequence(Qt::CTRL | Qt::Key_D)}, "",
+         &TMainForm::ActDuplicateExecute},
+        {&ActSelectAll, "Select All", {QKeySequence(Qt::CTRL | Qt::Key_A)}, "",
+         &TMainForm::ActSelectAllExecute},
+    };
+    for (const TEditDef& d : defs) {
+        auto* a = new QAction(QString::fromLatin1(d.Caption), this);
+        a->setShortcuts(d.Shortcuts);
+        a->setShortcutContext(Qt::WindowShortcut);
+        if (*d.Icon) a->setIcon(ActionIcon(QString::fromLatin1(d.Icon)));
+        connect(a, &QAction::triggered, this, d.Handler);
+        addAction(a);
+        *d.Target = a;
+    }
+    UpdateEditActions();
+}
+
+void TMainForm::UpdateEditActions(TCircuitDoc* doc) {
+    if (!ActUndo) return;
+    if (!doc) doc = ActivDoc;
+    const THistory* h = doc ? &doc->History() : nullptr;
+    ActUndo->setEnabled(h && h->CanUndo());
+    ActUndo->setText(h && h->CanUndo() ? QStringLiteral("Undo ") + h->UndoLabel()
+                                       : QStringLiteral("Undo"));
+    ActRedo->setEnabled(h && h->CanRedo());
+    ActRedo->setText(h && h->CanRedo() ? QStringLiteral("Redo ") + h->RedoLabel()
+                                       : QStringLiteral("Redo"));
+}
+
+void TMainForm::HistoryChanged(TCircuitDoc* doc) {
+    if (doc == ActivDoc) UpdateEditActions(doc);
+}
+
+void TMainForm::ActUndoExecute() {
+    if (ActivDoc) ActivDoc->Undo();
+    UpdateEditActions();
+}
+
+void TMainForm::ActRedoExecute() {
+    if (ActivDoc) ActivDoc->Redo();
+    UpdateEditActions();
+}
+
+void TMainForm::ActCopyExecute() {
+    if (!ActivDoc) return;
+    const QByteArray bytes = TClipboardCodec::Encode(*ActivDoc);
+    if (bytes.isEmpty()) return;
+    auto* mime = new QMimeData;
+    mime->setData(TClipboardCodec::MimeType, bytes);
+    // Other programs get the picture (offered as PNG, among others, by the platform).
+    const QImage picture = TClipboardCodec::Picture(bytes, *this);
+    if (!picture.isNull()) mime->setImageData(picture);
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+void TMainForm::ActCutExecute() {
+    if (!ActivDoc) return;
+    ActCopyExecute();
+    ActivDoc->CutSelection();
+}
+
+void TMainForm::ActPasteExecute() {
+    if (!ActivDoc) return;
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    if (!mime || !mime->hasFormat(TClipboardCodec::MimeType)) return;
+    const QByteArray bytes = mime->data(TClipboardCodec::MimeType);
+    std::optional<QPoint> at;
+    if (TDocView* view = ViewOf(ActivDoc)) {
+        const QPoint p = view->viewport()->mapFromGlobal(QCursor::pos());
+        if (view->viewport()->rect().contains(p)) at = ActivDoc->GridPointAt(p.x(), p.y());
+    }
+    ActivDoc->PasteCircuit(bytes, at, QStringLiteral("Paste"));
+}
+
+void TMainForm::ActDuplicateExecute() {
+    if (!ActivDoc) return;
+    const QByteArray bytes = TClipboardCodec::Encode(*ActivDoc);
+    if (!bytes.isEmpty()) ActivDoc->PasteCircuit(bytes, std::nullopt, QStringLiteral("Duplicate"));
+}
+
+void TMainForm::ActSelectAllExecute() {
+    if (ActivDoc) ActivDoc->SelectAll();
+}
