@@ -1,5 +1,5 @@
 // The clipboard in a document of 10 000 elements: copying a block of 1 000 elements with their
-// wires (the bytes, and the picture with its PNG for other programs), and pasting it back beside
+// wires (the bytes, and the picture for other programs), and pasting it back beside
 // the original, where every name clashes, with and without the document tree.
 #include "CircuitKit.h"
 #include "clipboard/ClipboardCodec.h"
@@ -88,19 +88,24 @@ void BM_Copy(benchmark::State& state) {
 }
 BENCHMARK(BM_Copy)->Unit(benchmark::kMillisecond);
 
-void BM_CopyPicture(benchmark::State& state) {
+// The picture for other programs. Arg: 1 also encodes it as PNG, which the platform's clipboard
+// does only when another program asks for it.
+void BM_Picture(benchmark::State& state) {
     TClipDoc& c = Doc();
+    const bool png = state.range(0) != 0;
     for (auto _ : state) {
         const QImage picture = TClipboardCodec::Picture(c.Bytes, c.Kit.Host);
-        QByteArray png;
-        QBuffer buffer(&png);
+        state.counters["width"] = picture.width();
+        state.counters["height"] = picture.height();
+        if (!png) continue;
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         picture.save(&buffer, "PNG");
-        benchmark::DoNotOptimize(png.data());
-        state.counters["png_kB"] = double(png.size()) / 1e3;
+        state.counters["png_kB"] = double(bytes.size()) / 1e3;
     }
 }
-BENCHMARK(BM_CopyPicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Picture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Arg: 1 with the document tree shown (every pasted element and link gets its item, selected).
 void BM_Paste(benchmark::State& state) {

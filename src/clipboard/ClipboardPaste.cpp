@@ -8,6 +8,7 @@
 #include "model/CrcDoc.h"
 
 #include <QHash>
+#include <QItemSelection>
 #include <QSet>
 #include <algorithm>
 #include <climits>
@@ -82,6 +83,10 @@ private:
     QSet<QString> FUsed;
     QHash<QString, int64_t> FNext; // by prefix: the last number taken (0 before the first)
 };
+// What a tree item carries: the element or link it stands for.
+QVariant ItemData(void* p) {
+    return QVariant::fromValue(p);
+}
 } // namespace
 
 TPasteStatus TClipboardCodec::Paste(TCircuitDoc& doc, const QByteArray& bytes,
@@ -170,34 +175,58 @@ TPasteStatus TClipboardCodec::Paste(TCircuitDoc& doc, const QByteArray& bytes,
     for (QString& name : group.FLinkListNames)
         name = namer.Fresh(name);
 
-    // 5. Into the document, each element and link with its tree item, as the selection.
+    // 5. Into the document as the selection, each element and link with its tree item. The tree
+    //    takes each group's new items in one step and selects them as one range, the last item
+    //    current, which is what adding and Ctrl+clicking them one by one would leave (at a cost
+    //    that grows with the square of their number).
     doc.ResetSelection();
-    auto moveIn = [&doc](auto& from, auto& to, auto& selected, QStandardItem* treeGroup,
-                         TComponentType type) {
+    TDocTree* tree = doc.FTreeView;
+    QItemSelection treeSelection;
+    QStandardItem* current = nullptr;
+    auto addItems = [&](QStandardItem* treeGroup, const QList<QStandardItem*>& items) {
+        if (items.isEmpty()) return;
+        tree->AddItems(treeGroup, items);
+        treeSelection.select(items.front()->index(), items.back()->index());
+        current = items.back();
+    };
+    auto moveIn = [&](auto& from, auto& to, auto& selected, QStandardItem* treeGroup, int image) {
+        QList<QStandardItem*> items;
         for (auto& e : from) {
             auto* p = e.get();
+            p->SetHistId(0); // a newcomer to the document's history
             to.push_back(std::move(e));
             selected.push_back(p);
-            doc.SelectElement(*p);
-            doc.AddElementToTree(treeGroup, p->Name(), p, type);
+            p->SetSelected(true);
+            if (tree && treeGroup) {
+                p->SetTreeNode(tree->NewItem(p->Name(), ItemData(p), image));
+                items.append(p->TreeNode());
+            }
         }
         from.clear();
+        addItems(treeGroup, items);
     };
-    moveIn(group.FInputList, doc.FInputList, doc.FSelectedInputList, doc.FInputsRoot, ccInput);
-    moveIn(group.FOutputList, doc.FOutputList, doc.FSelectedOutputList, doc.FOutputsRoot, ccOutput);
-    moveIn(group.FComponentList, doc.FComponentList, doc.FSelectedCompList, doc.FComponentsRoot,
-           ccComponent);
+    moveIn(group.FInputList, doc.FInputList, doc.FSelectedInputList, doc.FInputsRoot, 1);
+    moveIn(group.FOutputList, doc.FOutputList, doc.FSelectedOutputList, doc.FOutputsRoot, 1);
+    moveIn(group.FComponentList, doc.FComponentList, doc.FSelectedCompList, doc.FComponentsRoot, 0);
+    QList<QStandardItem*> linkItems;
     for (size_t i = 0; i < group.FLinkList.size(); ++i) {
         TLink* link = group.FLinkList[i].get();
+        link->HistId = 0;
+        for (PLinkNode n : link->Nodes)
+            if (n) n->HistId = 0;
         const QString& name = group.FLinkListNames.at(qsizetype(i));
         doc.FLinkList.push_back(std::move(group.FLinkList[i]));
         doc.FLinkListNames.append(name);
         doc.FSelectedLinkList.push_back(link);
-        QStandardItem* item = doc.AddElementToTree(doc.FLinksRoot, name, link, ccLink);
-        if (item && !doc.FTreeView->IsSelected(item)) doc.FTreeView->SelectAdd(item);
+        if (tree && doc.FLinksRoot) linkItems.append(tree->NewItem(name, ItemData(link), 2));
     }
     group.FLinkList.clear();
     group.FLinkListNames.clear();
+    addItems(doc.FLinksRoot, linkItems);
+    if (current) {
+        tree->Selection().select(treeSelection, QItemSelectionModel::Select);
+        tree->Selection().setCurrentIndex(current->index(), QItemSelectionModel::NoUpdate);
+    }
 
     // 6. Ready to drag, and the document changed.
     doc.CalcMoveDir();

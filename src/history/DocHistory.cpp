@@ -22,30 +22,18 @@ void TCircuitDoc::CommitEdit(const QString& label) {
     }
 }
 
-bool TCircuitDoc::Undo() {
+bool TCircuitDoc::Undo() { return HistoryStep(true); }
+
+bool TCircuitDoc::Redo() { return HistoryStep(false); }
+
+bool TCircuitDoc::HistoryStep(bool undo) {
     {
         // The wire being drawn ends (and becomes a step); a held button lets go of its drag.
         TEditScope scope(*this);
         ResetLinkMode();
         FMove = false;
     }
-    if (!FHistory->Undo()) return false;
-    AfterHistoryStep();
-    return true;
-}
-
-bool TCircuitDoc::Redo() {
-    {
-        TEditScope scope(*this);
-        ResetLinkMode();
-        FMove = false;
-    }
-    if (!FHistory->Redo()) return false;
-    AfterHistoryStep();
-    return true;
-}
-
-void TCircuitDoc::AfterHistoryStep() {
+    if (!(undo ? FHistory->Undo() : FHistory->Redo())) return false;
     AssertConsistent("an undo or redo");
     FModified = !FHistory->IsClean();
     FHost.SetStatusText(2, FModified ? QStringLiteral("Modified") : QString());
@@ -62,11 +50,16 @@ void TCircuitDoc::AfterHistoryStep() {
         FHost.HideInspector(this);
     DocRepaint();
     FHost.HistoryChanged(this);
+    return true;
 }
 
 void TCircuitDoc::SetModifiedFlag(bool m) {
     FModified = m;
-    if (m) return;
+    if (m) {
+        // Differs from its file in a way no step knows of: no undo makes it unmodified.
+        FHistory->ForgetClean();
+        return;
+    }
     // What was saved is the state after the last step: an edit still open becomes one first.
     if (FLinkMode != lmBuild) FHistory->Commit();
     FHistory->MarkClean();

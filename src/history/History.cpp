@@ -193,17 +193,19 @@ void THistory::Reset() {
 
 void THistory::Capture(TState& s) {
     TCircuitDoc& d = FDoc;
-    // 1. An identity for every object that has none yet (new since the last capture).
+    // 1. An identity for every object that has none yet (new since the last capture). One this
+    //    history never gave out came from another document and gets a new one too.
     for (const auto& l : d.FLinkList) {
-        if (!l->HistId) l->HistId = FNextLink++;
+        if (!l->HistId || l->HistId >= FNextLink) l->HistId = FNextLink++;
         for (PLinkNode n : l->Nodes)
-            if (n && !n->HistId) n->HistId = FNextNode++;
+            if (n && (!n->HistId || n->HistId >= FNextNode)) n->HistId = FNextNode++;
     }
+    auto identify = [this](TElement& e) {
+        if (!e.HistId() || e.HistId() >= FNextElem) e.SetHistId(FNextElem++);
+    };
     for (const auto* list : {&d.FInputList, &d.FOutputList})
-        for (const auto& e : *list)
-            if (!e->HistId()) e->SetHistId(FNextElem++);
-    for (const auto& e : d.FComponentList)
-        if (!e->HistId()) e->SetHistId(FNextElem++);
+        for (const auto& e : *list) identify(*e);
+    for (const auto& e : d.FComponentList) identify(*e);
 
     // 2. Tables as large as the identities handed out so far; nothing lives until recorded.
     s.Nodes.resize(FNextNode);

@@ -42,6 +42,8 @@ public:
 
     // The current state is the one on disk (after a save).
     void MarkClean();
+    // No state of the history is the one on disk (a document restored after a crash).
+    void ForgetClean() { FClean = -1; }
     // True when the current state is the one last marked clean.
     bool IsClean() const;
 
@@ -75,7 +77,8 @@ private:
     int64_t FClean = 0;        // FIndex of the clean state; -1 when it can no longer be reached
     size_t FStepBytes = 0;
 
-    // Identities: 0 is none; each new object gets the next number, never used again.
+    // Identities: 0 is none; each new object gets the next number, never used again. Objects
+    // moved in from another document must come with 0.
     uint32_t FNextNode = 1, FNextElem = 1, FNextLink = 1;
     // The live object of each identity, as of the last capture or apply.
     std::vector<TLinkNode*> FNodePtr;

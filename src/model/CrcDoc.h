@@ -265,7 +265,8 @@ public:
     int32_t CellSize() const { return FCellSize; }
     const TCodeList& Code() const { return FCode; }
     bool Modified() const { return FModified; }
-    // Sets the modified mark; clearing it (after a save) marks the current step as the saved one.
+    // Sets the modified mark; clearing it (after a save) marks the current step as the saved one,
+    // setting it (a document restored after a crash) leaves no step marked saved.
     void SetModifiedFlag(bool m);
     bool IsNew() const { return FNew; }
     void SetIsNew(bool n) { FNew = n; }
@@ -398,7 +399,7 @@ private:
         }
     };
     void EndEdit();
-    void AfterHistoryStep();
+    bool HistoryStep(bool undo);
 
     // editing: the steps behind the mouse and key handlers
     void TrackPointer(int x, int y);

@@ -226,7 +226,10 @@ void TMainForm::CreateMenus() {
     QMenu* editMenu = menuBar()->addMenu(QStringLiteral("Edit"));
     for (QAction* a : {ActUndo, ActRedo, static_cast<QAction*>(nullptr), ActCut, ActCopy, ActPaste,
                        ActDuplicate, static_cast<QAction*>(nullptr), ActSelectAll})
-        a ? editMenu->addAction(a) : editMenu->addSeparator();
+        if (a)
+            editMenu->addAction(a);
+        else
+            editMenu->addSeparator();
     QMenu* window = menuBar()->addMenu(QStringLiteral("Window"));
     window->addAction(ActConfigurePalette);
     window->addAction(ActObjectInspector);

@@ -247,6 +247,7 @@ private:
     void CreateActions();
     void CreateMenus();
     void CreateEditActions();
+    void FocusDocument();
     void CreateToolBar(QWidget* panel);
     void CreateLeftPanel();
     void CreateStatusBar();

@@ -98,13 +98,20 @@ void TMainForm::ActPasteExecute() {
         const QPoint p = view->viewport()->mapFromGlobal(QCursor::pos());
         if (view->viewport()->rect().contains(p)) at = ActivDoc->GridPointAt(p.x(), p.y());
     }
-    ActivDoc->PasteCircuit(bytes, at, QStringLiteral("Paste"));
+    if (ActivDoc->PasteCircuit(bytes, at, QStringLiteral("Paste"))) FocusDocument();
 }
 
 void TMainForm::ActDuplicateExecute() {
     if (!ActivDoc) return;
     const QByteArray bytes = TClipboardCodec::Encode(*ActivDoc);
-    if (!bytes.isEmpty()) ActivDoc->PasteCircuit(bytes, std::nullopt, QStringLiteral("Duplicate"));
+    if (!bytes.isEmpty() &&
+        ActivDoc->PasteCircuit(bytes, std::nullopt, QStringLiteral("Duplicate")))
+        FocusDocument();
+}
+
+void TMainForm::FocusDocument() {
+    // The pasted part is selected: the keys (Shift+arrows, Delete) go to the document at once.
+    if (TDocView* view = ViewOf(ActivDoc)) view->setFocus(Qt::OtherFocusReason);
 }
 
 void TMainForm::ActSelectAllExecute() {

@@ -138,6 +138,7 @@ TCircuitDoc* TMainForm::RestoreDocument(const TRecoveredDoc& found) {
     doc->LoadDocToTree();
     SetCurrentSheet(sheet);
     doc->SetModified();
+    doc->SetModifiedFlag(true); // no undo makes it match a file it never came from
     SetStatusText(2, QStringLiteral("Modified"));
     SetStatusText(3, doc->DocPath());
     return doc;

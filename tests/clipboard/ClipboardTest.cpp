@@ -279,6 +279,7 @@ struct TSnapshot {
     std::vector<TBaseComponent*> Selected;
     std::vector<TLink*> SelectedLinks;
     QStringList TreeComponents, TreeLinks;
+    QList<QStandardItem*> TreeSelected;
     bool Modified;
 };
 
@@ -307,7 +308,8 @@ TEST_F(Clipboard, AComponentWhoseKeyTheLibraryLacksRefusesThePasteAndChangesNoth
     auto state = [&] {
         return TSnapshot{doc->SaveToBytes(),      doc->SelectedCompList(),
                          doc->SelectedLinkList(), Texts(doc->ComponentsRoot()),
-                         Texts(doc->LinksRoot()), doc->Modified()};
+                         Texts(doc->LinksRoot()), tree.SelectedItems(),
+                         doc->Modified()};
     };
     const TSnapshot before = state();
     QString name;
@@ -319,6 +321,8 @@ TEST_F(Clipboard, AComponentWhoseKeyTheLibraryLacksRefusesThePasteAndChangesNoth
     EXPECT_EQ(after.SelectedLinks, before.SelectedLinks);
     EXPECT_EQ(after.TreeComponents, before.TreeComponents);
     EXPECT_EQ(after.TreeLinks, before.TreeLinks);
+    EXPECT_EQ(after.TreeSelected, before.TreeSelected);
+    EXPECT_EQ(after.Modified, before.Modified);
     EXPECT_TRUE(r.N1->Selected());
 }
 
@@ -465,6 +469,7 @@ TEST_F(Clipboard, ThePastedGroupIsTheSelectionAndDragsWithItsWires) {
         EXPECT_TRUE(TreeSelected(l));
     for (const TBaseComponent* c : pastedComps)
         EXPECT_TRUE(tree.IsSelected(c->TreeNode()));
+    EXPECT_EQ(tree.CurrentItem(), doc->LinksRoot()->child(int(doc->LinkList().size()) - 1));
     EXPECT_FALSE(r.N1->Selected());
     EXPECT_FALSE(TreeSelected(r.W2));
     EXPECT_FALSE(tree.IsSelected(r.N1->TreeNode()));

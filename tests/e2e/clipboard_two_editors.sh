@@ -33,10 +33,15 @@ wait_for() {
     done
 }
 # The visible main window of process $1, waited for at most 60 seconds.
-window_of() { { timeout 60 xdotool search --sync --onlyvisible --pid "$1" --name '^Wirebook$' || true; } | head -n 1; }
+window_of() {
+    { timeout 60 xdotool search --sync --all --onlyvisible --pid "$1" --name '^Wirebook$' || true; } |
+        head -n 1
+}
+# Keys to window $1: raised and given the focus first (there is no window manager).
 keys() {
     local win=$1; shift
-    xdotool windowfocus --sync "$win"
+    timeout 10 xdotool windowraise "$win"
+    timeout 10 xdotool windowfocus --sync "$win"
     xdotool key --clearmodifiers "$@"
 }
 

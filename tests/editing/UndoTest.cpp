@@ -3,6 +3,7 @@
 // the selection and the inspector following.
 #include "EditFixture.h"
 
+#include "clipboard/ClipboardCodec.h"
 #include "history/History.h"
 
 #include <random>
@@ -155,6 +156,12 @@ TEST_F(UndoTest, SavedStateIsNotModifiedAndEveryOtherStateIs) {
     EXPECT_FALSE(History().CanRedo());
     ASSERT_TRUE(doc->Undo());
     EXPECT_TRUE(doc->Modified());
+    // A document marked modified from outside (restored after a crash) has no saved step.
+    doc->SetModifiedFlag(false);
+    doc->SetModifiedFlag(true);
+    PlaceOutput({300, 300});
+    ASSERT_TRUE(doc->Undo());
+    EXPECT_TRUE(doc->Modified());
 }
 
 TEST_F(UndoTest, InputValuesAreNoStepsAndSurviveUndo) {
@@ -239,7 +246,7 @@ protected:
     }
 
     void RandomEdit() {
-        switch (Pick(0, 9)) {
+        switch (Pick(0, 11)) {
         case 0:
         case 1: { // place
             static const int32_t markers[] = {ecInput1, ecOutput1, ecInput8, ecOutput8};
@@ -276,6 +283,7 @@ protected:
         case 5:
         case 6: { // select an area and delete it
             Tool(ecSelect);
+            Click(9000, 4000); // nothing selected: the next press draws a rectangle
             const QPoint a = GridPoint();
             DragPath(a, {a + QPoint(10 * Pick(2, 10), 10 * Pick(2, 10))});
             Key(Qt::Key_Delete);
@@ -284,6 +292,7 @@ protected:
         case 7:
         case 8: { // select an area and drag it
             Tool(ecSelect);
+            Click(9000, 4000); // nothing selected: the next press draws a rectangle
             const QPoint a = GridPoint();
             const QPoint b = a + QPoint(10 * Pick(2, 12), 10 * Pick(2, 12));
             DragPath(a, {b});
@@ -301,6 +310,18 @@ protected:
                 DragPath(grab, {grab + QPoint(10 * Pick(-3, 3), 0),
                                 grab + QPoint(10 * Pick(-3, 3), 10 * Pick(-3, 3))});
             }
+            break;
+        }
+        case 10: { // copy an area and paste it somewhere, or duplicate it
+            Tool(ecSelect);
+            Click(9000, 4000); // nothing selected: the next press draws a rectangle
+            const QPoint a = GridPoint();
+            DragPath(a, {a + QPoint(10 * Pick(4, 20), 10 * Pick(4, 20))});
+            const QByteArray bytes = TClipboardCodec::Encode(*doc);
+            if (Pick(0, 1))
+                doc->PasteCircuit(bytes, GridPoint(), QStringLiteral("Paste"));
+            else
+                doc->PasteCircuit(bytes, std::nullopt, QStringLiteral("Duplicate"));
             break;
         }
         default: { // rename an element or a link
@@ -322,7 +343,7 @@ protected:
 
 TEST_P(RandomEdits, UndoToTheStartAndRedoToTheEndGiveTheSameBytes) {
     std::vector<QByteArray> states{doc->SaveToBytes()};
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 150; ++i) {
         const size_t before = History().Index();
         RandomEdit();
         CheckAll();

@@ -12,9 +12,12 @@ for tool in Xvfb xdotool; do
 done
 
 work=$(mktemp -d)
-pids=()
+editors=()
+xvfb=""
 cleanup() {
-    for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done
+    for p in "${editors[@]}"; do kill -9 "$p" 2>/dev/null || true; done
+    # Xvfb ends on TERM and removes its socket and lock file.
+    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$work"
 }
@@ -34,20 +37,23 @@ wait_for() {
         sleep 0.2
     done
 }
+# xdotool, never waiting longer than 20 seconds.
+xdo() { timeout 20 xdotool "$@"; }
 # The id of the visible window titled exactly $1, waited for at most 60 seconds.
 window() { { timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" || true; } | head -n 1; }
 # Presses keys in window $1 (no window manager: the window is given the focus first).
 keys() {
     local win=$1; shift
-    xdotool windowfocus --sync "$win"
-    xdotool key --clearmodifiers "$@"
+    xdo windowfocus --sync "$win"
+    xdo key --clearmodifiers "$@"
 }
 
 # 1. A display of its own: Xvfb picks a free number and writes it once it is ready.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
+xvfb=$!
 wait_for 30 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
 export QT_QPA_PLATFORM=xcb
 # A sanitizer build checks the editor's normal end too (with the project's suppressions).
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")/.." && pwd)/lsan.supp}"
@@ -68,7 +74,7 @@ start_editor() {
     run=$((run + 1))
     "$app/wirebook" "$@" </dev/null >"$work/editor$run.log" 2>&1 &
     editor=$!
-    pids+=("$editor")
+    editors+=("$editor")
 }
 
 # 3. The half adder opened from the command line; a rectangle dragged with the selection tool
@@ -87,10 +93,10 @@ autosaved_edit() {
     done
     return 1
 }
-for attempt in 1 2 3; do
+for _ in 1 2 3; do
     sleep 1
-    xdotool windowfocus --sync "$main"
-    xdotool mousemove --sync 480 215 mousedown 1 mousemove --sync 520 300 \
+    xdo windowfocus --sync "$main"
+    xdo mousemove --sync 480 215 mousedown 1 mousemove --sync 520 300 \
         mousemove --sync 580 400 mouseup 1
     keys "$main" Delete
     if wait_for 15 autosaved_edit; then break; fi
