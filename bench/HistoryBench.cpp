@@ -22,8 +22,8 @@ size_t Elements(const TCircuitDoc& d) {
 // A layered circuit of about `elements` elements, its history started afresh.
 TCircuitDoc& Held(int elements) {
     static THeldDoc held;
-    // A gate of the layered circuits brings about one link with it.
-    const int gates = elements / 2;
+    // A gate of the layered circuits brings about three links with it.
+    const int gates = elements / 4;
     if (!held.Kit || held.Gates != gates) {
         held.Kit.reset();
         held.Kit = std::make_unique<TCircuitKit>();
@@ -35,9 +35,10 @@ TCircuitDoc& Held(int elements) {
 }
 
 // The selection: every element touching the rectangle, with the links on its pins.
-void SelectBlock(TCircuitDoc& d, int col, int rows) {
+void SelectBlock(TCircuitDoc& d, int col, int rows, int firstRow = 0) {
     d.ResetSelection();
-    d.SelectInRect(QPoint(300 + 200 * col, 100), QPoint(300 + 200 * col + 40, 100 + 60 * rows));
+    const int top = 100 + 60 * firstRow;
+    d.SelectInRect(QPoint(300 + 200 * col, top), QPoint(300 + 200 * col + 40, top + 60 * rows));
     d.CalcMoveDir();
     d.CommitEdit();
 }
@@ -107,7 +108,7 @@ void BM_HundredSteps(benchmark::State& state) {
             SelectBlock(d, 6 + i % 20, 100);
             d.ShiftSelection(10, Qt::Vertical);
             d.CommitEdit();
-            SelectBlock(d, 30 + i, 10);
+            SelectBlock(d, 6 + (i + 7) % 20, 10, 100 + 12 * i);
             d.DeleteComponents();
             d.CommitEdit();
         }

@@ -22,9 +22,13 @@ void TCircuitDoc::CommitEdit(const QString& label) {
     }
 }
 
-bool TCircuitDoc::Undo() { return HistoryStep(true); }
+bool TCircuitDoc::Undo() {
+    return HistoryStep(true);
+}
 
-bool TCircuitDoc::Redo() { return HistoryStep(false); }
+bool TCircuitDoc::Redo() {
+    return HistoryStep(false);
+}
 
 bool TCircuitDoc::HistoryStep(bool undo) {
     {

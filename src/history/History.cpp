@@ -78,8 +78,12 @@ struct TSelection {
     std::vector<uint32_t> Elems, Links;
 };
 
-template <class T> uint32_t IdOf(const T* p) { return p ? p->HistId : 0; }
-uint32_t IdOf(const TElement* e) { return e ? e->HistId() : 0; }
+template <class T> uint32_t IdOf(const T* p) {
+    return p ? p->HistId : 0;
+}
+uint32_t IdOf(const TElement* e) {
+    return e ? e->HistId() : 0;
+}
 
 void AddShift(std::vector<TShift>& runs, uint32_t id, int32_t dx, int32_t dy) {
     if (!runs.empty()) {
@@ -92,13 +96,19 @@ void AddShift(std::vector<TShift>& runs, uint32_t id, int32_t dx, int32_t dy) {
     runs.push_back({id, 1, dx, dy});
 }
 
-size_t VecBytes(const std::vector<uint32_t>& v) { return v.capacity() * sizeof(uint32_t); }
+size_t VecBytes(const std::vector<uint32_t>& v) {
+    return v.capacity() * sizeof(uint32_t);
+}
 size_t RecBytes(const TElemRec& r) {
     return size_t(r.Name.capacity()) * 2 + VecBytes(r.In) + VecBytes(r.Out);
 }
-size_t RecBytes(const TLinkRec& r) { return size_t(r.Name.capacity()) * 2 + VecBytes(r.Nodes); }
+size_t RecBytes(const TLinkRec& r) {
+    return size_t(r.Name.capacity()) * 2 + VecBytes(r.Nodes);
+}
 
-QVariant PtrData(const void* p) { return QVariant::fromValue(const_cast<void*>(p)); }
+QVariant PtrData(const void* p) {
+    return QVariant::fromValue(const_cast<void*>(p));
+}
 } // namespace
 
 struct THistory::TState {
@@ -119,7 +129,8 @@ struct THistory::TState {
             if (ElemLive[i]) b += RecBytes(Elems[i]);
         for (size_t i = 1; i < Links.size(); ++i)
             if (LinkLive[i]) b += RecBytes(Links[i]);
-        for (const auto& o : Order) b += VecBytes(o);
+        for (const auto& o : Order)
+            b += VecBytes(o);
         return b;
     }
 };
@@ -139,25 +150,30 @@ struct THistory::TStep {
                Links.empty() && Orders.empty();
     }
     size_t Bytes() const {
-        size_t b = sizeof(*this) + Nodes.capacity() * sizeof(TChange<TNodeRec>) +
-                   NodeShifts.capacity() * sizeof(TShift) +
-                   Elems.capacity() * sizeof(TChange<TElemRec>) +
-                   ElemShifts.capacity() * sizeof(TShift) +
-                   Links.capacity() * sizeof(TChange<TLinkRec>) +
-                   Orders.capacity() * sizeof(TOrderChange);
-        for (const auto& c : Elems) b += RecBytes(c.Old) + RecBytes(c.New);
-        for (const auto& c : Links) b += RecBytes(c.Old) + RecBytes(c.New);
-        for (const auto& o : Orders) b += VecBytes(o.Old) + VecBytes(o.New);
-        for (const TSelection* s : {&SelBefore, &SelAfter}) b += VecBytes(s->Elems) + VecBytes(s->Links);
+        size_t b =
+            sizeof(*this) + Nodes.capacity() * sizeof(TChange<TNodeRec>) +
+            NodeShifts.capacity() * sizeof(TShift) + Elems.capacity() * sizeof(TChange<TElemRec>) +
+            ElemShifts.capacity() * sizeof(TShift) + Links.capacity() * sizeof(TChange<TLinkRec>) +
+            Orders.capacity() * sizeof(TOrderChange);
+        for (const auto& c : Elems)
+            b += RecBytes(c.Old) + RecBytes(c.New);
+        for (const auto& c : Links)
+            b += RecBytes(c.Old) + RecBytes(c.New);
+        for (const auto& o : Orders)
+            b += VecBytes(o.Old) + VecBytes(o.New);
+        for (const TSelection* s : {&SelBefore, &SelAfter})
+            b += VecBytes(s->Elems) + VecBytes(s->Links);
         return b;
     }
     // What the user sees in "Undo ..." when the edit gave no name.
     QString DerivedLabel() const {
         const auto added = [](const auto& v) {
-            return std::any_of(v.begin(), v.end(), [](const auto& c) { return !c.Before && c.After; });
+            return std::any_of(v.begin(), v.end(),
+                               [](const auto& c) { return !c.Before && c.After; });
         };
         const auto removed = [](const auto& v) {
-            return std::any_of(v.begin(), v.end(), [](const auto& c) { return c.Before && !c.After; });
+            return std::any_of(v.begin(), v.end(),
+                               [](const auto& c) { return c.Before && !c.After; });
         };
         if (added(Elems)) return QStringLiteral("Place");
         if (added(Links)) return QStringLiteral("Wire");
@@ -167,9 +183,11 @@ struct THistory::TStep {
         const bool namesOnly =
             Nodes.empty() && NodeShifts.empty() && ElemShifts.empty() && Orders.empty() &&
             std::all_of(Elems.begin(), Elems.end(),
-                        [](const auto& c) { return c.Old.X == c.New.X && c.Old.Y == c.New.Y &&
-                                                   c.Old.In == c.New.In && c.Old.Out == c.New.Out &&
-                                                   c.Old.Main == c.New.Main; }) &&
+                        [](const auto& c) {
+                            return c.Old.X == c.New.X && c.Old.Y == c.New.Y &&
+                                   c.Old.In == c.New.In && c.Old.Out == c.New.Out &&
+                                   c.Old.Main == c.New.Main;
+                        }) &&
             std::all_of(Links.begin(), Links.end(),
                         [](const auto& c) { return c.Old.Nodes == c.New.Nodes; });
         return namesOnly ? QStringLiteral("Rename") : QStringLiteral("Edit");
@@ -204,8 +222,10 @@ void THistory::Capture(TState& s) {
         if (!e.HistId() || e.HistId() >= FNextElem) e.SetHistId(FNextElem++);
     };
     for (const auto* list : {&d.FInputList, &d.FOutputList})
-        for (const auto& e : *list) identify(*e);
-    for (const auto& e : d.FComponentList) identify(*e);
+        for (const auto& e : *list)
+            identify(*e);
+    for (const auto& e : d.FComponentList)
+        identify(*e);
 
     // 2. Tables as large as the identities handed out so far; nothing lives until recorded.
     s.Nodes.resize(FNextNode);
@@ -217,7 +237,8 @@ void THistory::Capture(TState& s) {
     FNodePtr.assign(FNextNode, nullptr);
     FElemPtr.assign(FNextElem, nullptr);
     FLinkPtr.assign(FNextLink, nullptr);
-    for (auto& o : s.Order) o.clear();
+    for (auto& o : s.Order)
+        o.clear();
 
     // 3. Links in order with their entries; each node from the list that owns it.
     for (size_t i = 0; i < d.FLinkList.size(); ++i) {
@@ -226,7 +247,8 @@ void THistory::Capture(TState& s) {
         TLinkRec& r = s.Links[l->HistId];
         s.LinkLive[l->HistId] = 1;
         FLinkPtr[l->HistId] = l;
-        r.Name = i < size_t(d.FLinkListNames.size()) ? d.FLinkListNames.at(qsizetype(i)) : QString();
+        r.Name =
+            i < size_t(d.FLinkListNames.size()) ? d.FLinkListNames.at(qsizetype(i)) : QString();
         r.Nodes.clear();
         for (PLinkNode n : l->Nodes) {
             r.Nodes.push_back(IdOf(n));
@@ -237,7 +259,8 @@ void THistory::Capture(TState& s) {
             nr.X = n->X;
             nr.Y = n->Y;
             nr.Owner = IdOf(n->CmpOwnerPtr);
-            for (int k = 0; k < 4; ++k) nr.Child[k] = IdOf(n->Child[k]);
+            for (int k = 0; k < 4; ++k)
+                nr.Child[k] = IdOf(n->Child[k]);
             nr.OwnerLink = IdOf(n->OwnerLink);
             nr.MainLink = IdOf(n->MainLink);
             nr.ParentLink = IdOf(n->ParentLink);
@@ -260,26 +283,35 @@ void THistory::Capture(TState& s) {
         const bool marker = e->IsMarker();
         r.Main = marker ? IdOf(e->MainNode()) : 0;
         r.In.clear();
-        for (PLinkNode n : e->Input()) r.In.push_back(IdOf(n));
+        for (PLinkNode n : e->Input())
+            r.In.push_back(IdOf(n));
         r.Out.clear();
-        for (PLinkNode n : e->Output()) r.Out.push_back(IdOf(n));
+        for (PLinkNode n : e->Output())
+            r.Out.push_back(IdOf(n));
         if (marker) {
             const auto* m = static_cast<const TIOMarker*>(e);
             r.Value = m->Value();
             r.IntVal = m->IntVal();
         }
     };
-    for (const auto& e : d.FComponentList) record(e.get(), lsComps);
-    for (const auto& e : d.FInputList) record(e.get(), lsInputs);
-    for (const auto& e : d.FOutputList) record(e.get(), lsOutputs);
+    for (const auto& e : d.FComponentList)
+        record(e.get(), lsComps);
+    for (const auto& e : d.FInputList)
+        record(e.get(), lsInputs);
+    for (const auto& e : d.FOutputList)
+        record(e.get(), lsOutputs);
 
     // 5. The selection, to put back with the state.
     s.Sel.Elems.clear();
-    for (const TBaseComponent* c : d.FSelectedCompList) s.Sel.Elems.push_back(c->HistId());
-    for (const TIOMarker* m : d.FSelectedInputList) s.Sel.Elems.push_back(m->HistId());
-    for (const TIOMarker* m : d.FSelectedOutputList) s.Sel.Elems.push_back(m->HistId());
+    for (const TBaseComponent* c : d.FSelectedCompList)
+        s.Sel.Elems.push_back(c->HistId());
+    for (const TIOMarker* m : d.FSelectedInputList)
+        s.Sel.Elems.push_back(m->HistId());
+    for (const TIOMarker* m : d.FSelectedOutputList)
+        s.Sel.Elems.push_back(m->HistId());
     s.Sel.Links.clear();
-    for (const TLink* l : d.FSelectedLinkList) s.Sel.Links.push_back(l->HistId);
+    for (const TLink* l : d.FSelectedLinkList)
+        s.Sel.Links.push_back(l->HistId);
 }
 
 std::unique_ptr<THistory::TStep> THistory::Diff(const TState& cur) const {
@@ -288,7 +320,8 @@ std::unique_ptr<THistory::TStep> THistory::Diff(const TState& cur) const {
 
     // Records present on either side; a record that only moved becomes a shift.
     auto diff = [](const auto& refRecs, const std::vector<uint8_t>& refLive, const auto& curRecs,
-                   const std::vector<uint8_t>& curLive, auto& changes, std::vector<TShift>* shifts) {
+                   const std::vector<uint8_t>& curLive, auto& changes,
+                   std::vector<TShift>* shifts) {
         const size_t n = std::max(refLive.size(), curLive.size());
         for (size_t id = 1; id < n; ++id) {
             const bool a = id < refLive.size() && refLive[id];
@@ -323,7 +356,8 @@ std::unique_ptr<THistory::TStep> THistory::Diff(const TState& cur) const {
         const auto& b = cur.Order[k];
         if (a == b) continue;
         size_t p = 0;
-        while (p < a.size() && p < b.size() && a[p] == b[p]) ++p;
+        while (p < a.size() && p < b.size() && a[p] == b[p])
+            ++p;
         size_t q = 0;
         while (q < a.size() - p && q < b.size() - p && a[a.size() - 1 - q] == b[b.size() - 1 - q])
             ++q;
@@ -348,7 +382,8 @@ bool THistory::Commit(const QString& label) {
     step->Label = label.isEmpty() ? step->DerivedLabel() : label;
 
     // A new step ends every step that could have been redone.
-    for (size_t i = FIndex; i < FSteps.size(); ++i) FStepBytes -= FSteps[i]->Bytes();
+    for (size_t i = FIndex; i < FSteps.size(); ++i)
+        FStepBytes -= FSteps[i]->Bytes();
     FSteps.resize(FIndex);
     if (FClean > int64_t(FIndex)) FClean = -1;
     FStepBytes += step->Bytes();
@@ -360,8 +395,7 @@ bool THistory::Commit(const QString& label) {
 
 void THistory::DropOldSteps() {
     size_t drop = 0;
-    while (FSteps.size() - drop > 1 &&
-           (FSteps.size() - drop > MaxSteps || FStepBytes > MaxBytes)) {
+    while (FSteps.size() - drop > 1 && (FSteps.size() - drop > MaxSteps || FStepBytes > MaxBytes)) {
         FStepBytes -= FSteps[drop]->Bytes();
         ++drop;
     }
@@ -371,11 +405,19 @@ void THistory::DropOldSteps() {
     FClean = FClean >= int64_t(drop) ? FClean - int64_t(drop) : -1;
 }
 
-QString THistory::UndoLabel() const { return CanUndo() ? FSteps[FIndex - 1]->Label : QString(); }
-QString THistory::RedoLabel() const { return CanRedo() ? FSteps[FIndex]->Label : QString(); }
+QString THistory::UndoLabel() const {
+    return CanUndo() ? FSteps[FIndex - 1]->Label : QString();
+}
+QString THistory::RedoLabel() const {
+    return CanRedo() ? FSteps[FIndex]->Label : QString();
+}
 
-void THistory::MarkClean() { FClean = int64_t(FIndex); }
-bool THistory::IsClean() const { return FClean == int64_t(FIndex); }
+void THistory::MarkClean() {
+    FClean = int64_t(FIndex);
+}
+bool THistory::IsClean() const {
+    return FClean == int64_t(FIndex);
+}
 
 size_t THistory::MemoryBytes() const {
     return FStepBytes + FRef->Bytes() + FScratch->Bytes() +
@@ -405,7 +447,9 @@ void THistory::Apply(TStep& step, bool undo) {
     const auto& reg = d.Lib().RegComponents();
     auto exists = [undo](const auto& c) { return undo ? c.Before : c.After; };
     auto existed = [undo](const auto& c) { return undo ? c.After : c.Before; };
-    auto target = [undo](const auto& c) -> const auto& { return undo ? c.Old : c.New; };
+    auto target = [undo](const auto& c) -> const auto& {
+        return undo ? c.Old : c.New;
+    };
 
     // 1. Nothing stays selected while objects come and go; no pin stays under the pointer. An
     //    input marker about to go keeps its value in the step, for the next time it comes back.
@@ -465,7 +509,8 @@ void THistory::Apply(TStep& step, bool undo) {
         n.NodeType = TNodeType(r.NodeType);
         n.NodePlace = TConnectorType(r.NodePlace);
         n.CmpOwnerPtr = r.Owner ? FElemPtr[r.Owner] : nullptr;
-        for (int k = 0; k < 4; ++k) n.Child[k] = node(r.Child[k]);
+        for (int k = 0; k < 4; ++k)
+            n.Child[k] = node(r.Child[k]);
         n.OwnerLink = link(r.OwnerLink);
         n.MainLink = link(r.MainLink);
         n.ParentLink = link(r.ParentLink);
@@ -490,7 +535,8 @@ void THistory::Apply(TStep& step, bool undo) {
             renamed.push_back(&e);
         }
         if (e.IsMarker()) static_cast<TIOMarker&>(e).SetMainNode(node(r.Main));
-        for (size_t k = 0; k < e.Input().size() && k < r.In.size(); ++k) e.Input()[k] = node(r.In[k]);
+        for (size_t k = 0; k < e.Input().size() && k < r.In.size(); ++k)
+            e.Input()[k] = node(r.In[k]);
         for (size_t k = 0; k < e.Output().size() && k < r.Out.size(); ++k)
             e.Output()[k] = node(r.Out[k]);
         // The reference keeps the values the element has now, not those of the record.
@@ -517,8 +563,10 @@ void THistory::Apply(TStep& step, bool undo) {
         const TLinkRec& r = target(c);
         TLink& l = *FLinkPtr[c.Id];
         l.Nodes.clear();
-        for (uint32_t id : r.Nodes) l.Nodes.push_back(node(id));
-        if (existed(c) && target(c).Name != (undo ? c.New : c.Old).Name) renamedLinks.push_back(c.Id);
+        for (uint32_t id : r.Nodes)
+            l.Nodes.push_back(node(id));
+        if (existed(c) && target(c).Name != (undo ? c.New : c.Old).Name)
+            renamedLinks.push_back(c.Id);
         ref.Links[c.Id] = r;
         ref.LinkLive[c.Id] = 1;
     }
@@ -544,7 +592,8 @@ void THistory::Apply(TStep& step, bool undo) {
         using T = typename TPtr::element_type;
         std::unordered_map<uint32_t, TPtr> byId;
         byId.reserve(list.size());
-        for (auto& p : list) byId.emplace(idOf(p.get()), std::move(p));
+        for (auto& p : list)
+            byId.emplace(idOf(p.get()), std::move(p));
         list.clear();
         list.reserve(ref.Order[kind].size());
         for (uint32_t id : ref.Order[kind]) {
@@ -570,7 +619,8 @@ void THistory::Apply(TStep& step, bool undo) {
         reorder(d.FLinkList, lsLinks, newLinks, goneLinks, linkId);
         d.FLinkListNames.clear();
         d.FLinkListNames.reserve(qsizetype(ref.Order[lsLinks].size()));
-        for (uint32_t id : ref.Order[lsLinks]) d.FLinkListNames.append(ref.Links[id].Name);
+        for (uint32_t id : ref.Order[lsLinks])
+            d.FLinkListNames.append(ref.Links[id].Name);
     }
     std::unordered_map<uint32_t, int> linkRow; // by identity, built when first needed
     auto rowOfLink = [&](uint32_t id) {
@@ -587,8 +637,8 @@ void THistory::Apply(TStep& step, bool undo) {
 
     // 5. The tree follows: rows of removed elements go with them (their destructors), rows of
     //    added ones are inserted where their lists hold them, link rows likewise.
-    TDocTree* tree = d.FTreeView && d.FTreeView->Owner() == &d && d.FInputsRoot ? d.FTreeView
-                                                                                  : nullptr;
+    TDocTree* tree =
+        d.FTreeView && d.FTreeView->Owner() == &d && d.FInputsRoot ? d.FTreeView : nullptr;
     for (auto& e : goneElems)
         if (!tree) e->SetTreeNode(nullptr);
     goneElems.clear();
@@ -614,7 +664,8 @@ void THistory::Apply(TStep& step, bool undo) {
             for (size_t i = 0; i < list.size() && ok; ++i)
                 ok = list[i]->TreeNode() == group->child(int(i));
             if (ok) return;
-            for (const auto& e : list) e->SetTreeNode(nullptr);
+            for (const auto& e : list)
+                e->SetTreeNode(nullptr);
             group->removeRows(0, group->rowCount());
             QList<QStandardItem*> items;
             for (const auto& e : list) {
@@ -631,8 +682,10 @@ void THistory::Apply(TStep& step, bool undo) {
             QStandardItem* group = d.FLinksRoot;
             const std::vector<uint32_t>& now = ref.Order[lsLinks];
             std::vector<uint8_t> alive(FLinkPtr.size(), 0), had(FLinkPtr.size(), 0);
-            for (uint32_t id : now) alive[id] = 1;
-            for (uint32_t id : oldLinkOrder) had[id] = 1;
+            for (uint32_t id : now)
+                alive[id] = 1;
+            for (uint32_t id : oldLinkOrder)
+                had[id] = 1;
             // Rows of removed links, from the last up; then rows of added links, from the first.
             bool ok = group->rowCount() == int(oldLinkOrder.size());
             for (size_t i = oldLinkOrder.size(); ok && i-- > 0;)
@@ -676,7 +729,8 @@ void THistory::Apply(TStep& step, bool undo) {
             FNodePtr[c.Id] = nullptr;
             ref.NodeLive[c.Id] = 0;
         }
-    for (auto& n : newNodes) (void)n.release(); // the links own them now
+    for (auto& n : newNodes)
+        (void)n.release(); // the links own them now
     // The evaluation order may name components that are gone.
     d.FComponentListSort.clear();
 

@@ -73,8 +73,8 @@ private:
     std::unique_ptr<TState> FRef;     // the document as of the last commit, undo or redo
     std::unique_ptr<TState> FScratch; // reused by each capture
     std::vector<std::unique_ptr<TStep>> FSteps;
-    size_t FIndex = 0;         // steps before FIndex are done
-    int64_t FClean = 0;        // FIndex of the clean state; -1 when it can no longer be reached
+    size_t FIndex = 0;  // steps before FIndex are done
+    int64_t FClean = 0; // FIndex of the clean state; -1 when it can no longer be reached
     size_t FStepBytes = 0;
 
     // Identities: 0 is none; each new object gets the next number, never used again. Objects

@@ -20,16 +20,28 @@ void TMainForm::CreateEditActions() {
         void (TMainForm::*Handler)();
     };
     const TEditDef defs[] = {
-        {&ActUndo, "Undo", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, "undo", &TMainForm::ActUndoExecute},
-        {&ActRedo, "Redo",
+        {&ActUndo,
+         "Undo",
+         {QKeySequence(Qt::CTRL | Qt::Key_Z)},
+         "undo",
+         &TMainForm::ActUndoExecute},
+        {&ActRedo,
+         "Redo",
          {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
-         "redo", &TMainForm::ActRedoExecute},
+         "redo",
+         &TMainForm::ActRedoExecute},
         {&ActCut, "Cut", {QKeySequence(Qt::CTRL | Qt::Key_X)}, "", &TMainForm::ActCutExecute},
         {&ActCopy, "Copy", {QKeySequence(Qt::CTRL | Qt::Key_C)}, "", &TMainForm::ActCopyExecute},
         {&ActPaste, "Paste", {QKeySequence(Qt::CTRL | Qt::Key_V)}, "", &TMainForm::ActPasteExecute},
-        {&ActDuplicate, "Duplicate", {QKeySequence(Qt::CTRL | Qt::Key_D)}, "",
+        {&ActDuplicate,
+         "Duplicate",
+         {QKeySequence(Qt::CTRL | Qt::Key_D)},
+         "",
          &TMainForm::ActDuplicateExecute},
-        {&ActSelectAll, "Select All", {QKeySequence(Qt::CTRL | Qt::Key_A)}, "",
+        {&ActSelectAll,
+         "Select All",
+         {QKeySequence(Qt::CTRL | Qt::Key_A)},
+         "",
          &TMainForm::ActSelectAllExecute},
     };
     for (const TEditDef& d : defs) {

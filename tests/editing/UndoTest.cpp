@@ -236,12 +236,17 @@ protected:
                 pins.push_back({e, !IsInputMarkerCode(e->LibID()), 0});
                 return;
             }
-            for (size_t i = 0; i < e->Input().size(); ++i) pins.push_back({e, false, int(i)});
-            for (size_t i = 0; i < e->Output().size(); ++i) pins.push_back({e, true, int(i)});
+            for (size_t i = 0; i < e->Input().size(); ++i)
+                pins.push_back({e, false, int(i)});
+            for (size_t i = 0; i < e->Output().size(); ++i)
+                pins.push_back({e, true, int(i)});
         };
-        for (const auto& e : doc->ComponentList()) add(e.get());
-        for (const auto& e : doc->InputList()) add(e.get());
-        for (const auto& e : doc->OutputList()) add(e.get());
+        for (const auto& e : doc->ComponentList())
+            add(e.get());
+        for (const auto& e : doc->InputList())
+            add(e.get());
+        for (const auto& e : doc->OutputList())
+            add(e.get());
         return pins;
     }
 
@@ -367,14 +372,16 @@ TEST_P(RandomEdits, UndoToTheStartAndRedoToTheEndGiveTheSameBytes) {
     EXPECT_FALSE(doc->Redo());
 
     // Half way back, then new edits: the bytes go on from that state.
-    for (size_t i = 0; i < states.size() / 2; ++i) ASSERT_TRUE(doc->Undo());
+    for (size_t i = 0; i < states.size() / 2; ++i)
+        ASSERT_TRUE(doc->Undo());
     const QByteArray middle = doc->SaveToBytes();
     EXPECT_EQ(middle, states[states.size() - 1 - states.size() / 2]);
     for (int i = 0; i < 10; ++i) {
         RandomEdit();
         CheckAll();
     }
-    while (doc->Undo()) CheckAll();
+    while (doc->Undo())
+        CheckAll();
     EXPECT_EQ(doc->SaveToBytes(), states[0]);
 }
 

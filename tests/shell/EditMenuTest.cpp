@@ -127,8 +127,7 @@ TEST_F(EditMenu, CutAndPasteCarryACircuitToAnotherDocumentThroughTheClipboard) {
     EXPECT_EQ(target->SaveToBytes(), original);
 
     // Undo in the source brings it back; a duplicate there is a second copy beside the first.
-    Form->DocPageControl()->setCurrentIndex(Form->DocPageControl()->indexOf(
-        Form->SheetOf(source)));
+    Form->DocPageControl()->setCurrentIndex(Form->DocPageControl()->indexOf(Form->SheetOf(source)));
     ASSERT_EQ(&Doc(), source);
     Keys(Qt::Key_Z);
     EXPECT_EQ(source->SaveToBytes(), original);
@@ -149,7 +148,8 @@ TEST_F(EditMenu, APasteOfAnUnknownComponentIsRefusedAndChangesNothing) {
     // The same circuit with its component's key changed to one no library holds.
     const QByteArray key = Form->Lib().RegComponents()[size_t(GateId("Not"))].CompKey.toUtf8();
     QByteArray wide;
-    for (char ch : key) wide.append(ch).append('\0');
+    for (char ch : key)
+        wide.append(ch).append('\0');
     const qsizetype at = bytes.indexOf(wide);
     ASSERT_GE(at, 0);
     bytes[at] = bytes[at] == 'Z' ? 'Y' : 'Z';
@@ -162,7 +162,8 @@ TEST_F(EditMenu, APasteOfAnUnknownComponentIsRefusedAndChangesNothing) {
     Form->Asked.clear();
     Keys(Qt::Key_V);
     ASSERT_EQ(Form->Asked.size(), 1u);
-    EXPECT_TRUE(Form->Asked[0].Text.endsWith("assigned class not found in Library! Invalid component KEY"));
+    EXPECT_TRUE(
+        Form->Asked[0].Text.endsWith("assigned class not found in Library! Invalid component KEY"));
     EXPECT_EQ(Doc().SaveToBytes(), empty);
     EXPECT_FALSE(Form->ActUndo->isEnabled());
 }
