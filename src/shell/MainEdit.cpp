@@ -72,14 +72,13 @@ void TMainForm::HistoryChanged(TCircuitDoc* doc) {
     if (doc == ActivDoc) UpdateEditActions(doc);
 }
 
+// The document reports the step through HistoryChanged, which updates the actions.
 void TMainForm::ActUndoExecute() {
     if (ActivDoc) ActivDoc->Undo();
-    UpdateEditActions();
 }
 
 void TMainForm::ActRedoExecute() {
     if (ActivDoc) ActivDoc->Redo();
-    UpdateEditActions();
 }
 
 void TMainForm::ActCopyExecute() {

@@ -193,7 +193,7 @@ void TObjectInspector::RemoveEditors() {
     FEdit = nullptr;
     FCombo = nullptr;
     FBevel = nullptr;
-    // A name typed into the editor is one step of the document's history.
+    // The name box closes: a rename typed into it becomes one undo step.
     if (typed)
         if (TCircuitDoc* doc = FContext.InspectedDocument()) doc->CommitEdit();
 }

@@ -1,25 +1,3 @@
-// One QGuiApplication for the whole test program: the pictures of copied circuits draw text.
-#include <QGuiApplication>
-#include <gtest/gtest.h>
-
-namespace {
-class TGuiAppEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "wb_test_clipboard";
-        static char* argv[] = {name, nullptr};
-        FApp = new QGuiApplication(argc, argv);
-    }
-    void TearDown() override {
-        delete FApp;
-        FApp = nullptr;
-    }
-
-private:
-    QGuiApplication* FApp = nullptr;
-};
-
-const auto* const kRegistered = ::testing::AddGlobalTestEnvironment(new TGuiAppEnvironment);
-} // namespace
+// The rendering tests' QGuiApplication environment, built into this program as well: the pictures
+// of copied circuits draw text.
+#include "rendering/GuiApp.cpp"
