@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 
+#include "compiler/Settle.h"
 #include "library/Lib.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,17 @@ QString LibFolder(TCliArgs& args) {
 
 void LoadLibrary(TLibrary& lib, const QString& libFolder) {
     if (!lib.Init(libFolder)) throw TCliError{exNoInput, TLibrary::DamagedMessage};
+}
+
+int MaxRunsOption(TCliArgs& args) {
+    const QString text = args.TakeOption(QStringLiteral("--max-runs"));
+    if (text.isEmpty()) return TSettleResult::DefaultMaxRuns;
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (!ok || n < 1)
+        throw TCliError{exUsage, QStringLiteral("--max-runs needs a whole number of at least 1, "
+                                                "not ") + text};
+    return n;
 }
 
 void PrintOut(const QString& line) {

@@ -9,6 +9,7 @@ class TLibrary;
 
 enum TExitStatus : int {
     exOk = 0,
+    exFailed = 1,    // a test failed or a circuit did not settle
     exUsage = 64,    // bad usage or a bad argument
     exNoInput = 65,  // a library or file that cannot be opened
 };
@@ -25,6 +26,8 @@ public:
     explicit TCliArgs(QStringList args) : FArgs(std::move(args)) {}
     // Removes "--name VALUE" and returns VALUE (or `def` when absent); usage error without value.
     QString TakeOption(const QString& name, const QString& def = QString());
+    // True when "--name" is among the arguments left.
+    bool Has(const QString& name) const { return FArgs.contains(name); }
     // Removes a bare flag "--name"; true when it was there.
     bool TakeFlag(const QString& name);
     // What is left; usage error when something still starts with "--".
@@ -39,6 +42,9 @@ QString LibFolder(TCliArgs& args);
 // Loads the library as the editor does at start-up. Throws TCliError(65) with the library's
 // message when it is damaged. Warnings are left in the library's WarningList.
 void LoadLibrary(TLibrary& lib, const QString& libFolder);
+
+// --max-runs N: the most runs a circuit gets to settle (default TSettleResult::DefaultMaxRuns).
+int MaxRunsOption(TCliArgs& args);
 
 void PrintOut(const QString& line); // stdout, one line, UTF-8
 void PrintErr(const QString& line); // stderr, one line, UTF-8

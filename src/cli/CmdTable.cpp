@@ -1,12 +1,19 @@
 // `wirebook-cli table`: the truth table of a circuit, one row per combination of its connected
-// input bits, each row one run from the state the previous row left.
+// input bits, each row one run from the state the previous row left. With --vectors the table
+// is written as a vector file that `test` checks, each row run until stable.
 #include "cli/CliCircuit.h"
+#include "compiler/Settle.h"
 #include "compiler/TruthTable.h"
+#include "verify/TableWriter.h"
+
+#include <QFileInfo>
 
 namespace {
 
 int RunTable(TCliArgs& args) {
     const QString folder = LibFolder(args);
+    const bool vectors = args.TakeFlag(QStringLiteral("--vectors"));
+    const int maxRuns = MaxRunsOption(args);
     const QStringList pos = args.Positional();
     if (pos.size() != 1) throw TCliError{exUsage, QStringLiteral("table needs one circuit file")};
     TCliCircuit circuit(folder, pos.first());
@@ -17,13 +24,28 @@ int RunTable(TCliArgs& args) {
                                                 "most %2")
                                      .arg(table.InputBits())
                                      .arg(TTruthTable::MaxInputBits)};
-    PrintOut(table.Header());
-    table.Run([](const std::vector<uint32_t>& ins, const std::vector<uint32_t>& outs) {
-        PrintOut(TTruthTable::FormatRow(ins, outs));
-    });
+    TTableWriter writer(stdout, vectors);
+    QString error;
+    if (!writer.Header(circuit.Doc(), QFileInfo(pos.first()).fileName(), &error))
+        throw TCliError{exUsage, error};
+    bool unsettled = false;
+    table.Run(
+        [&](const std::vector<uint32_t>& ins, const std::vector<uint32_t>& outs) {
+            const bool rested = table.RowSettled();
+            unsettled |= !rested;
+            writer.Row(ins, outs, !rested);
+        },
+        true, vectors ? maxRuns : 0);
+    writer.Flush();
+    if (unsettled) {
+        PrintErr(QStringLiteral("some rows did not settle after %1 runs; their outputs are x")
+                     .arg(maxRuns));
+        return exFailed;
+    }
     return exOk;
 }
 
-const TCliCommand registrar("table", "table [--lib DIR] FILE.wbk", RunTable);
+const TCliCommand registrar("table", "table [--lib DIR] [--vectors [--max-runs N]] FILE.wbk",
+                            RunTable);
 
 } // namespace

@@ -1,7 +1,10 @@
 // The simulation run: input values into their cells, one pass of the code, output values back.
 // The memory is never cleared, so a circuit with feedback starts each run from the cells the
 // previous run left.
+#include "compiler/Settle.h"
 #include "model/CrcDoc.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -84,4 +87,27 @@ void TCircuitDoc::StoreOutputs() {
         }
     }
     FHost.RepaintDocument(this);
+}
+
+// The Run command's steps with its one run replaced by runs until the memory rests.
+TSettleResult TCircuitDoc::RunUntilStable(int maxRuns) {
+    ResetOutputs();
+    TraceNets();
+    SortComponents();
+    LinkCode();
+    return Settle(maxRuns);
+}
+
+TSettleResult TCircuitDoc::Settle(int maxRuns, const std::function<void()>& eachRun) {
+    TSettleResult result = TSettler(*this).Run(maxRuns, eachRun);
+    ColorWires();
+    return result;
+}
+
+void TCircuitDoc::ResetMemory() {
+    std::fill(FMemory.begin(), FMemory.end(), uint8_t(0));
+}
+
+void TCircuitDoc::ColorWires() {
+    ColorNets();
 }

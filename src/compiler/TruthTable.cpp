@@ -2,26 +2,12 @@
 // from one pass into the next.
 #include "compiler/TruthTable.h"
 
+#include "compiler/Settle.h"
 #include "model/CrcDoc.h"
 
 #include <algorithm>
 
 namespace {
-
-// The cells an output marker reads, per pin (-1: no source or no cell: reads 0).
-std::vector<int32_t> OutputCells(const TIOMarker& m, size_t memLen) {
-    std::vector<int32_t> cells;
-    auto cellOf = [memLen](PLinkNode pin) {
-        if (!pin || !pin->Tail) return -1;
-        const int32_t a = pin->Tail->Addr;
-        return a >= 0 && size_t(a) < memLen ? a : -1;
-    };
-    if (m.Bits() == 1)
-        cells.push_back(cellOf(m.MainNode()));
-    else
-        for (size_t i = 0; i < m.Output().size() && i < 32; ++i) cells.push_back(cellOf(m.Output()[i]));
-    return cells;
-}
 
 QString Joined(const std::vector<uint32_t>& values) {
     QString s;
@@ -39,6 +25,20 @@ QString TableLine(const QString& left, const QString& right) {
 }
 
 } // namespace
+
+std::vector<int32_t> TTruthTable::OutputCells(const TIOMarker& m, size_t memLen) {
+    std::vector<int32_t> cells;
+    auto cellOf = [memLen](PLinkNode pin) {
+        if (!pin || !pin->Tail) return -1;
+        const int32_t a = pin->Tail->Addr;
+        return a >= 0 && size_t(a) < memLen ? a : -1;
+    };
+    if (m.Bits() == 1)
+        cells.push_back(cellOf(m.MainNode()));
+    else
+        for (size_t i = 0; i < m.Output().size() && i < 32; ++i) cells.push_back(cellOf(m.Output()[i]));
+    return cells;
+}
 
 TTruthTable::TTruthTable(TCircuitDoc& doc) : FDoc(doc) {
     const auto& inputs = doc.InputList();
@@ -88,25 +88,31 @@ std::vector<uint32_t> TTruthTable::ReadOutputs() const {
     return outs;
 }
 
-bool TTruthTable::Run(const TRowFn& fn, bool parallel) {
+bool TTruthTable::Run(const TRowFn& fn, bool parallel, int settleRuns) {
     if (FBits.size() > size_t(MaxInputBits)) return false;
     const uint64_t rows = uint64_t(1) << FBits.size();
     FParallel = parallel && !FDoc.ExecCode().ReadsBeforeWrite();
     if (FParallel)
         RunParallel(fn, rows);
     else
-        RunRows(fn, rows);
+        RunRows(fn, rows, settleRuns);
     return true;
 }
 
-void TTruthTable::RunRows(const TRowFn& fn, uint64_t rows) {
+void TTruthTable::RunRows(const TRowFn& fn, uint64_t rows, int settleRuns) {
     std::vector<uint32_t> inputs(FDoc.InputList().size());
+    TSettler settler(FDoc);
     for (uint64_t r = 0; r < rows; ++r) {
         SetRow(r, inputs);
         ApplyInputs(inputs);
-        FDoc.Rerun(1, r + 1 == rows); // the wires show the last row
+        if (settleRuns > 0)
+            FRowSettled = settler.Run(settleRuns, {}).Settled;
+        else
+            FDoc.Rerun(1, false);
         fn(inputs, ReadOutputs());
     }
+    FDoc.ColorWires(); // the wires show the last row
+    FRowSettled = true;
 }
 
 void TTruthTable::RunParallel(const TRowFn& fn, uint64_t rows) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 class TCircuitDoc;
+class TIOMarker;
 
 class TTruthTable {
 public:
@@ -34,9 +35,17 @@ public:
     // no instruction reads a cell before the pass writes it; otherwise one run per row. Either way
     // the rows are those of repeated Run presses, and the document ends as after the last row.
     // Returns false without running when there are more than MaxInputBits input bits.
-    bool Run(const TRowFn& fn, bool parallel = true);
+    // With `settleRuns` above 0 a circuit with feedback runs until stable for every row (at most
+    // that many runs) instead of running once: the rows a vector file expects.
+    bool Run(const TRowFn& fn, bool parallel = true, int settleRuns = 0);
+    // Inside the row function: whether the row's runs came to rest (always with one run per row).
+    bool RowSettled() const { return FRowSettled; }
     // Whether the last Run evaluated 64 rows per pass.
     bool RanParallel() const { return FParallel; }
+
+    // The cells an output marker of a built circuit reads, per pin: -1 where the pin has no
+    // source or its source no cell below `memLen` (the pin reads 0).
+    static std::vector<int32_t> OutputCells(const TIOMarker& m, size_t memLen);
 
 private:
     struct TBit {
@@ -48,10 +57,11 @@ private:
     void SetRow(uint64_t row, std::vector<uint32_t>& inputs) const;
     void ApplyInputs(const std::vector<uint32_t>& inputs) const;
     std::vector<uint32_t> ReadOutputs() const;
-    void RunRows(const TRowFn& fn, uint64_t rows);
+    void RunRows(const TRowFn& fn, uint64_t rows, int settleRuns);
     void RunParallel(const TRowFn& fn, uint64_t rows);
 
     TCircuitDoc& FDoc;
     std::vector<TBit> FBits; // FBits[j] takes bit j of the row number
     bool FParallel = false;
+    bool FRowSettled = true;
 };

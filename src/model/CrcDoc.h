@@ -12,6 +12,7 @@
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -22,6 +23,7 @@ class QStandardItem;
 class TDocTree;
 class QPainter;
 class QRect;
+struct TSettleResult;
 
 // The pin under the pointer.
 struct TSelectedConnector {
@@ -146,6 +148,17 @@ public:
     // presses on the unchanged circuit give. The wires are coloured after the last run unless
     // `colorWires` is false (they then keep the colours they had).
     void Rerun(int runs = 1, bool colorWires = true);
+    // The Run Until Stable command: Compile, then Settle.
+    TSettleResult RunUntilStable(int maxRuns);
+    // Runs the code of the last Build or Compile again and again, each run from the memory the
+    // one before left, with the input values the markers hold now, until a run changes no cell or
+    // `maxRuns` runs are done; `eachRun` is called after every run. The wires are coloured after
+    // the last run.
+    TSettleResult Settle(int maxRuns, const std::function<void()>& eachRun = {});
+    // Every memory cell back to 0, as a circuit just opened has them after its first link.
+    void ResetMemory();
+    // Colours the wires by the cells as they are now (as the last step of a run does).
+    void ColorWires();
     // The design checks over the state of the last Build on the unchanged circuit: 0 no finding,
     // 1 errors, 2 warnings only. With findings the host's Warning dialog gets the caption
     // ("Error" or "Warning") and one line per finding.

@@ -1,0 +1,223 @@
+// Vector tests, row by row or 64 rows per pass.
+//
+// Row by row, for every row in file order:
+//   1. `reset`: every memory cell back to 0; nothing to compare.
+//   2. The row's input values into their markers; clock columns at 0 when the row pulses.
+//   3. A pulse: runs until stable, a time step; then the clocks at 1.
+//   4. Runs until stable, a time step, the outputs read from the markers and compared.
+//
+// 64 rows per pass (no feedback, no pulse, no reset): a row's outputs then depend only on its
+// inputs and on cells no run writes, so row k of a batch goes into bit k of every cell: the
+// input cells get the batch's bits, one pass of the code computes all 64, and each row's outputs
+// are gathered from the bits of their cells.
+#include "verify/VectorTest.h"
+
+#include "compiler/TruthTable.h"
+#include "model/CrcDoc.h"
+#include "verify/VectorFile.h"
+#include "verify/Waveform.h"
+
+#include <algorithm>
+
+bool TVectorTest::CanRunParallel() const {
+    return !FFile.Sequential() && !FDoc.ExecCode().ReadsBeforeWrite();
+}
+
+TVecReport TVectorTest::Run(int maxRuns, TWaveform* waveform, size_t lastRow) {
+    FDoc.ResetMemory();
+    if (FFile.Rows().empty()) return {};
+    if (lastRow >= FFile.Rows().size()) lastRow = FFile.Rows().size() - 1;
+    if (!CanRunParallel()) return RunRows(maxRuns, waveform, lastRow);
+    if (lastRow + 1 == FFile.Rows().size()) return RunParallel(waveform);
+    // Without feedback one row shows as it would after all the rows before it.
+    ApplyInputs(lastRow, true);
+    FDoc.Settle(1);
+    TVecFailure f;
+    f.Row = lastRow;
+    CheckOutputs(lastRow, f);
+    TVecReport report;
+    Record(report, std::move(f));
+    return report;
+}
+
+void TVectorTest::ApplyInputs(size_t row, bool clockLevel) {
+    const TVecCell* cells = FFile.Cells(FFile.Rows()[row]);
+    const auto& columns = FFile.Columns();
+    for (size_t c = 0; c < columns.size(); ++c) {
+        if (!columns[c].Input) continue;
+        TIOMarker& m = *FDoc.InputList()[columns[c].Marker];
+        const uint32_t v = cells[c].Clock ? uint32_t(clockLevel) : cells[c].Value;
+        if (m.Bits() == 1)
+            m.SetValue(v != 0);
+        else
+            m.SetIntVal(v);
+    }
+}
+
+void TVectorTest::CheckOutputs(size_t row, TVecFailure& f) const {
+    const TVecCell* cells = FFile.Cells(FFile.Rows()[row]);
+    const auto& columns = FFile.Columns();
+    f.Got.assign(columns.size(), 0);
+    f.Failed.assign(columns.size(), 0);
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const TIOMarker& m = columns[c].Input ? *FDoc.InputList()[columns[c].Marker]
+                                              : *FDoc.OutputList()[columns[c].Marker];
+        f.Got[c] = m.Bits() == 1 ? uint32_t(m.Value()) : m.IntVal();
+        if (!columns[c].Input && ((f.Got[c] ^ cells[c].Value) & cells[c].Care) != 0)
+            f.Failed[c] = 1;
+    }
+}
+
+void TVectorTest::Record(TVecReport& report, TVecFailure&& f) const {
+    const bool failed = !f.Settled || std::find(f.Failed.begin(), f.Failed.end(), 1) != f.Failed.end();
+    if (!failed) {
+        ++report.Passed;
+        return;
+    }
+    ++report.Failed;
+    report.Failures.push_back(std::move(f));
+}
+
+TVecReport TVectorTest::RunRows(int maxRuns, TWaveform* waveform, size_t lastRow) {
+    TVecReport report;
+    uint64_t time = 0;
+    TSettler settler(FDoc);
+    for (size_t r = 0; r <= lastRow; ++r) {
+        const TVecRow& row = FFile.Rows()[r];
+        if (row.Reset) {
+            FDoc.ResetMemory();
+            continue;
+        }
+        TVecFailure f;
+        f.Row = r;
+        ApplyInputs(r, false);
+        if (row.Clock) {
+            TSettleResult low = settler.Run(maxRuns, {});
+            if (!low.Settled) f.Settled = false, f.Settle = low;
+            if (waveform) waveform->Step(time++);
+            ApplyInputs(r, true);
+        }
+        TSettleResult high = settler.Run(maxRuns, {});
+        if (!high.Settled && f.Settled) f.Settled = false, f.Settle = high;
+        if (waveform) waveform->Step(time++);
+        CheckOutputs(r, f);
+        Record(report, std::move(f));
+    }
+    FDoc.ColorWires();
+    return report;
+}
+
+TVecReport TVectorTest::RunParallel(TWaveform* waveform) {
+    TVecReport report;
+    report.Parallel = true;
+    // The input cells take the markers' values (those of inputs the file does not set stay).
+    FDoc.Rerun(1, false);
+    const TMemory& memory = FDoc.Memory();
+    const TExecCode& exec = FDoc.ExecCode();
+    std::vector<uint64_t> lanes(std::max(memory.size(), exec.MemLen()));
+    for (size_t c = 0; c < memory.size(); ++c) lanes[c] = memory[c] ? ~uint64_t(0) : 0;
+
+    // Per column: input pins with their cells, or the cells an output reads.
+    const auto& columns = FFile.Columns();
+    struct TPinCell {
+        int Bit;
+        size_t Cell;
+    };
+    std::vector<std::vector<TPinCell>> inCells(columns.size());
+    std::vector<std::vector<int32_t>> outCells(columns.size());
+    for (size_t c = 0; c < columns.size(); ++c) {
+        if (columns[c].Input) {
+            const TIOMarker& m = *FDoc.InputList()[columns[c].Marker];
+            auto add = [&](int bit, PLinkNode n) {
+                if (n && n->Addr >= 0 && size_t(n->Addr) < lanes.size())
+                    inCells[c].push_back({bit, size_t(n->Addr)});
+            };
+            if (m.Bits() == 1)
+                add(0, m.MainNode());
+            else
+                for (size_t i = 0; i < m.Input().size() && i < 32; ++i) add(int(i), m.Input()[i]);
+        } else {
+            outCells[c] = TTruthTable::OutputCells(*FDoc.OutputList()[columns[c].Marker], lanes.size());
+        }
+    }
+    // The input markers' values per row, for the waveform.
+    std::vector<uint32_t> markerValues;
+    if (waveform)
+        for (const auto& m : FDoc.InputList())
+            markerValues.push_back(m->Bits() == 1 ? uint32_t(m->Value()) : m->IntVal());
+
+    const auto& rows = FFile.Rows();
+    const size_t width = columns.size();
+    std::vector<uint32_t> got(width);
+    for (size_t base = 0; base < rows.size(); base += 64) {
+        const int count = int(std::min<size_t>(64, rows.size() - base));
+        const TVecCell* first = FFile.Cells(rows[base]);
+        for (size_t c = 0; c < width; ++c)
+            for (const TPinCell& pc : inCells[c]) {
+                uint64_t word = 0;
+                const TVecCell* cell = first + c;
+                for (int k = 0; k < count; ++k, cell += width)
+                    word |= uint64_t((cell->Value >> pc.Bit) & 1u) << k;
+                lanes[pc.Cell] = word;
+            }
+        exec.Run64(lanes.data());
+        for (int k = 0; k < count; ++k) {
+            const TVecCell* cells = first + size_t(k) * width;
+            bool fail = false;
+            for (size_t c = 0; c < width; ++c) {
+                if (columns[c].Input) {
+                    got[c] = cells[c].Value;
+                    continue;
+                }
+                uint32_t v = 0;
+                const std::vector<int32_t>& oc = outCells[c];
+                for (size_t b = 0; b < oc.size(); ++b)
+                    if (oc[b] >= 0) v |= uint32_t((lanes[size_t(oc[b])] >> k) & 1u) << b;
+                got[c] = v;
+                fail |= ((v ^ cells[c].Value) & cells[c].Care) != 0;
+            }
+            if (waveform) {
+                for (size_t c = 0; c < width; ++c)
+                    if (columns[c].Input) markerValues[columns[c].Marker] = cells[c].Value;
+                waveform->StepLane(base + size_t(k), lanes.data(), k, markerValues.data());
+            }
+            if (!fail) {
+                ++report.Passed;
+                continue;
+            }
+            TVecFailure f;
+            f.Row = base + size_t(k);
+            f.Got = got;
+            f.Failed.assign(width, 0);
+            for (size_t c = 0; c < width; ++c)
+                f.Failed[c] = !columns[c].Input && ((got[c] ^ cells[c].Value) & cells[c].Care) != 0;
+            ++report.Failed;
+            report.Failures.push_back(std::move(f));
+        }
+    }
+    // The document as after the last row.
+    ApplyInputs(rows.size() - 1, true);
+    FDoc.Settle(1);
+    return report;
+}
+
+QString TVectorTest::FailureLine(const TVectorFile& file, const TVecFailure& f,
+                                 const TCircuitDoc& doc) {
+    QStringList parts;
+    if (!f.Settled) {
+        const QStringList names = f.Settle.ChangingNames(doc);
+        parts << QStringLiteral("did not settle after %1 runs").arg(f.Settle.Runs) +
+                     (names.isEmpty() ? QString()
+                                      : QStringLiteral(" (%1 kept changing)").arg(names.join(QStringLiteral(", "))));
+    }
+    const TVecRow& row = file.Rows()[f.Row];
+    const TVecCell* cells = file.Cells(row);
+    for (size_t c = 0; c < file.Columns().size(); ++c) {
+        if (c >= f.Failed.size() || !f.Failed[c]) continue;
+        const TVecColumn& col = file.Columns()[c];
+        parts << QStringLiteral("%1 = %2, expected %3")
+                     .arg(col.Name, TVectorFile::Format(f.Got[c], cells[c], col.Bits),
+                          TVectorFile::FormatExpected(cells[c], col.Bits));
+    }
+    return QStringLiteral("line %1: %2").arg(row.Line).arg(parts.join(QStringLiteral("; ")));
+}

@@ -1,0 +1,57 @@
+#include "verify/Waveform.h"
+
+#include "compiler/TruthTable.h"
+#include "model/CrcDoc.h"
+
+#include <QRegularExpression>
+
+bool TWaveform::OwnName(const QString& linkName) {
+    static const QRegularExpression byDefault(QStringLiteral("^Link[0-9]+$"));
+    return !byDefault.match(linkName).hasMatch();
+}
+
+TWaveform::TWaveform(QIODevice& out, const TCircuitDoc& doc, const QString& scope) : FDoc(doc) {
+    const size_t memLen = doc.Memory().size();
+    for (const auto& m : doc.InputList()) FSignals.push_back({m->Name(), m->Bits()});
+    for (const auto& m : doc.OutputList()) {
+        FSignals.push_back({m->Name(), m->Bits()});
+        FOutputCells.push_back(TTruthTable::OutputCells(*m, memLen));
+    }
+    const auto& links = doc.LinkList();
+    const QStringList& names = doc.LinkListNames();
+    for (size_t i = 0; i < links.size() && i < size_t(names.size()); ++i) {
+        if (!OwnName(names[qsizetype(i)])) continue;
+        int32_t cell = -1;
+        for (PLinkNode n : links[i]->Nodes)
+            if (n && n->Tail && n->Tail->Addr >= 0 && size_t(n->Tail->Addr) < memLen) {
+                cell = n->Tail->Addr;
+                break;
+            }
+        FSignals.push_back({names[qsizetype(i)], 1});
+        FLinkCells.push_back(cell);
+    }
+    FValues.resize(FSignals.size());
+    FWriter = std::make_unique<TVcdWriter>(out, scope, FSignals);
+}
+
+void TWaveform::Step(uint64_t time) {
+    const TMemory& memory = FDoc.Memory();
+    size_t s = 0;
+    for (const auto& m : FDoc.InputList()) FValues[s++] = m->Bits() == 1 ? m->Value() : m->IntVal();
+    for (const auto& m : FDoc.OutputList()) FValues[s++] = m->Bits() == 1 ? m->Value() : m->IntVal();
+    for (int32_t cell : FLinkCells) FValues[s++] = cell >= 0 && size_t(cell) < memory.size() ? memory[size_t(cell)] : 0;
+    FWriter->Step(time, FValues.data());
+}
+
+void TWaveform::StepLane(uint64_t time, const uint64_t* lanes, int k, const uint32_t* inputs) {
+    size_t s = 0;
+    for (size_t i = 0; i < FDoc.InputList().size(); ++i) FValues[s++] = inputs[i];
+    for (const std::vector<int32_t>& cells : FOutputCells) {
+        uint32_t v = 0;
+        for (size_t b = 0; b < cells.size(); ++b)
+            if (cells[b] >= 0 && ((lanes[size_t(cells[b])] >> k) & 1u)) v |= uint32_t(1) << b;
+        FValues[s++] = v;
+    }
+    for (int32_t cell : FLinkCells) FValues[s++] = cell >= 0 ? uint32_t((lanes[size_t(cell)] >> k) & 1u) : 0;
+    FWriter->Step(time, FValues.data());
+}
