@@ -24,9 +24,9 @@ QString Token(const char* b, const char* e) {
     return QString::fromUtf8(b, qsizetype(e - b));
 }
 
-// Reads hex or binary digits (`shift` 4 or 1), `x` digits and `_` separators. False on any other
-// character or without a digit.
-bool ReadDigits(const char* b, const char* e, int shift, uint64_t* value, uint64_t* care,
+// Reads hex or binary digits (`shift` 4 or 1), `x` digits and `_` separators; `dontCare` gets
+// the bits of the x digits. False on any other character or without a digit.
+bool ReadDigits(const char* b, const char* e, int shift, uint64_t* value, uint64_t* dontCare,
                 int* digits) {
     uint64_t v = 0, c = 0;
     int n = 0;
@@ -44,12 +44,12 @@ bool ReadDigits(const char* b, const char* e, int shift, uint64_t* value, uint64
         if (d > all) return false;
         if (v >> (64 - shift)) return false; // more than 64 bits
         v = (v << shift) | d;
-        c = (c << shift) | (x ? 0 : all);
+        c = (c << shift) | (x ? all : 0);
         ++n;
     }
     if (n == 0) return false;
     *value = v;
-    *care = c;
+    *dontCare = c;
     *digits = n;
     return true;
 }
@@ -215,14 +215,16 @@ bool TVectorFile::Parse(const QByteArray& text, const TCircuitDoc& doc, TVecErro
             } else if (n > 2 && b[0] == '0' && (b[1] == 'x' || b[1] == 'X' || b[1] == 'b' ||
                                                 b[1] == 'B')) {
                 const bool hex = b[1] == 'x' || b[1] == 'X';
-                uint64_t v = 0, care = 0;
+                uint64_t v = 0, dontCare = 0;
                 int digits = 0;
-                if (!ReadDigits(b + 2, e, hex ? 4 : 1, &v, &care, &digits)) return notANumber();
-                if (c.Input && (care & mask) != mask)
+                if (!ReadDigits(b + 2, e, hex ? 4 : 1, &v, &dontCare, &digits)) return notANumber();
+                // Bits left of the digits written are zeros, and compared.
+                const uint32_t care = mask & ~uint32_t(dontCare);
+                if (c.Input && care != mask)
                     return fail(QStringLiteral("an input needs a value: %1 for %2").arg(value, marker));
                 if ((v & ~uint64_t(mask)) != 0) return tooWide();
                 cell.Value = uint32_t(v);
-                cell.Care = uint32_t(care);
+                cell.Care = care;
                 cell.Base = hex ? vbHex : vbBin;
                 cell.Digits = uint8_t(std::min(digits, 64));
             } else {
@@ -257,7 +259,10 @@ bool TVectorFile::Parse(const QByteArray& text, const TCircuitDoc& doc, TVecErro
         if (row.Reset || row.Clock) FSequential = true;
         FRows.push_back(row);
     }
-    if (!header) return fail(QStringLiteral("the file names no columns"));
+    if (!header) {
+        line = 0;
+        return fail(QStringLiteral("the file names no columns"));
+    }
     return true;
 }
 
@@ -288,9 +293,11 @@ QString TVectorFile::FormatExpected(const TVecCell& cell, int bits) {
     QString s;
     for (int d = cell.Digits - 1; d >= 0; --d) {
         const int at = d * shift;
-        const uint32_t care = at < 32 ? (cell.Care >> at) & all : all;
+        // Bits past the width are never compared: a digit is x when a bit within it is not.
+        const uint32_t width = at < bits ? (WidthMask(bits) >> at) & all : 0;
+        const uint32_t care = at < 32 ? (cell.Care >> at) & all : 0;
         const uint32_t v = at < 32 ? (cell.Value >> at) & all : 0;
-        s += care != all ? QLatin1Char('x') : QLatin1Char("0123456789ABCDEF"[v]);
+        s += care != width ? QLatin1Char('x') : QLatin1Char("0123456789ABCDEF"[v]);
     }
     return (cell.Base == vbHex ? QStringLiteral("0x") : QStringLiteral("0b")) + s;
 }

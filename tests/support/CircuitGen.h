@@ -1,5 +1,5 @@
-// Generated circuits of any size for tests and benchmarks: a deep chain of Not gates and a wide
-// layered circuit of mixed gates without feedback.
+// Generated circuits of any size for tests and benchmarks: a deep chain of Not gates, a wide
+// layered circuit of mixed gates without feedback, an array multiplier, and a latch.
 #pragma once
 
 #include "CircuitKit.h"
@@ -14,3 +14,17 @@ void MakeChain(TCircuitKit& kit, int gates);
 // drives an output O0... No net is read by more than four pins.
 void MakeLayered(TCircuitKit& kit, int gates, int inputs = 16, int width = 1000,
                  unsigned seed = 1);
+
+// P = A * B over `bits` bits (at most 16): 16-bit inputs A and B with pins 0 to bits-1 wired, a
+// 32-bit output P with pins 0 to 2*bits-1 wired. An array of And gates for the partial products
+// summed row by row by ripple-carry adders of Xor, And and Or gates (a 10-bit multiplier has
+// about 500 gates).
+void MakeMultiplier(TCircuitKit& kit, int bits);
+
+// A set/reset latch of a cross-coupled Or/Not pair: Q = not (R or Qn), Qn = not (S or Q). Inputs
+// S, R; outputs Q, Qn.
+void MakeSRLatch(TCircuitKit& kit);
+
+// Input A And-ed into a ring of three Not gates: while A is 1 the ring inverts itself on every
+// run and never comes to rest. Output O on the ring.
+void MakeRing(TCircuitKit& kit);

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <ostream>
 
 // The project's source folder and the folder of the built executables.
 QString SourceDir();
@@ -16,3 +17,6 @@ bool WriteAll(const QString& path, const QByteArray& data);
 // Runs wirebook-cli with `args`; returns the exit status and fills stdout / stderr.
 int RunCli(const QStringList& args, QString* out = nullptr, QString* err = nullptr,
            const QString& workDir = QString());
+
+// GoogleTest shows QString values as text.
+void PrintTo(const QString& s, std::ostream* os);

@@ -1,0 +1,167 @@
+// Running vector files: rows in order with their state, clock pulses, resets, the failing rows
+// with what they got, and 64 rows per pass giving exactly what row-by-row runs give.
+#include "support/CircuitGen.h"
+#include "support/TestUtil.h"
+#include "verify/VectorFile.h"
+#include "verify/VectorTest.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+namespace {
+
+TVecReport RunText(TCircuitDoc& doc, const QByteArray& text, TVectorFile& file, int maxRuns = 1000) {
+    TVecError e;
+    EXPECT_TRUE(file.Parse(text, doc, &e)) << e.Text().toStdString();
+    doc.Build();
+    return TVectorTest(doc, file).Run(maxRuns);
+}
+
+QStringList FailureLines(const TVectorFile& file, const TVecReport& r, const TCircuitDoc& doc) {
+    QStringList lines;
+    for (const TVecFailure& f : r.Failures) lines << TVectorTest::FailureLine(file, f, doc);
+    return lines;
+}
+
+TEST(VectorTest, StateCarriesFromRowToRowAndResetForgetsIt) {
+    TCircuitKit k;
+    MakeSRLatch(k);
+    TVectorFile f;
+    const TVecReport r = RunText(*k.Doc, "S R Q Qn\n"
+                                         "1 0 1 0\n"   // set
+                                         "0 0 1 0\n"   // holds 1
+                                         "0 1 0 1\n"   // reset
+                                         "0 0 0 1\n"   // holds 0
+                                         "C 0 1 0\n"   // a pulse on S sets it
+                                         "0 0 1 0\n"
+                                         "reset\n"
+                                         "0 1 0 1\n"
+                                         "0 0 1 0\n",  // wrong: it holds 0
+                                 f);
+    EXPECT_FALSE(r.Parallel);
+    EXPECT_EQ(r.Passed, 7u);
+    EXPECT_EQ(r.Failed, 1u);
+    EXPECT_EQ(FailureLines(f, r, *k.Doc),
+              QStringList{"line 10: Q = 0, expected 1; Qn = 1, expected 0"});
+}
+
+TEST(VectorTest, AClockPulseLeavesItsInputHighAndComparesAfterIt) {
+    // The pulse's two levels in time are checked with the waveform (VcdTest).
+    TCircuitKit k;
+    MakeSRLatch(k);
+    TVectorFile f;
+    const TVecReport r = RunText(*k.Doc, "S R Q\n0 1 0\nC 0 1\n", f);
+    EXPECT_EQ(r.Failed, 0u);
+    // The input marker stays at 1 after the pulse.
+    EXPECT_TRUE(k.Doc->InputList()[0]->Value());
+}
+
+TEST(VectorTest, ARowThatNeverRestsFailsWithTheOutputsThatKeptChanging) {
+    TCircuitKit k;
+    MakeRing(k);
+    TVectorFile f;
+    const TVecReport r = RunText(*k.Doc, "A O\n0 1\n1 x\n0 1\n", f, 20);
+    EXPECT_EQ(r.Passed, 2u);
+    ASSERT_EQ(r.Failed, 1u);
+    EXPECT_FALSE(r.Failures[0].Settled);
+    EXPECT_EQ(FailureLines(f, r, *k.Doc),
+              QStringList{"line 3: did not settle after 20 runs (O kept changing)"});
+}
+
+TEST(VectorTest, FailuresShowTheValuesInTheBaseOfTheFile) {
+    TCircuitKit k;
+    MakeMultiplier(k, 4);
+    TVectorFile f;
+    const TVecReport r = RunText(*k.Doc,
+                                 "A[16] B P[32]\n"
+                                 "3 5 15\n"
+                                 "3 5 16\n"
+                                 "0xF 0xF 0xE1\n"
+                                 "0xF 0xF 0xE2\n"
+                                 "0b11 0b11 0b1001\n"
+                                 "0b11 0b11 0b10x1_1\n"
+                                 "0b11 0b11 0b1xx1\n"
+                                 "7 7 -1\n"
+                                 "7 7 x\n",
+                                 f);
+    EXPECT_TRUE(r.Parallel);
+    EXPECT_EQ(r.Passed, 5u);
+    EXPECT_EQ(FailureLines(f, r, *k.Doc),
+              (QStringList{"line 3: P = 15, expected 16", "line 5: P = 0xE1, expected 0xE2",
+                           "line 7: P = 0b01001, expected 0b10x11", "line 9: P = 49, expected -1"}));
+}
+
+// The reference: every row as one Run press on the document (row by row, byte cells), against
+// the vector test's 64 rows per pass over bit lanes; mutated rows must fail, and only they.
+TEST(VectorTest, SixtyFourRowsPerPassAgreeWithOneRunPerRow) {
+    for (unsigned seed : {1u, 2u, 3u}) {
+        TCircuitKit k;
+        MakeLayered(k, 120, 10, 40, seed);
+        TCircuitDoc& doc = *k.Doc;
+        doc.Build();
+        std::mt19937 rng(seed);
+        QByteArray text;
+        QStringList header;
+        for (const auto& m : doc.InputList()) header << m->Name();
+        for (const auto& m : doc.OutputList()) header << m->Name();
+        text += header.join(' ').toUtf8() + '\n';
+        const int rows = 200; // more than three passes, the last one partly filled
+        std::vector<int> wrong;
+        for (int row = 0; row < rows; ++row) {
+            QStringList cells;
+            for (const auto& m : doc.InputList()) {
+                m->SetValue(rng() & 1u);
+                cells << QString::number(m->Value());
+            }
+            doc.Rerun(1);
+            const bool mutate = rng() % 7 == 0;
+            const size_t victim = rng() % doc.OutputList().size();
+            for (size_t o = 0; o < doc.OutputList().size(); ++o) {
+                const bool v = doc.OutputList()[o]->Value();
+                cells << QString::number(mutate && o == victim ? !v : v);
+            }
+            if (mutate) wrong.push_back(row + 2);
+            text += cells.join(' ').toUtf8() + '\n';
+        }
+        for (const bool sequential : {false, true}) {
+            // A reset line first makes the same rows run one by one.
+            QByteArray t = text;
+            if (sequential) t.insert(t.indexOf('\n') + 1, "reset\n");
+            TVectorFile f;
+            const TVecReport r = RunText(doc, t, f);
+            EXPECT_EQ(r.Parallel, !sequential);
+            std::vector<int> failed;
+            for (const TVecFailure& fl : r.Failures) failed.push_back(f.Rows()[fl.Row].Line - (sequential ? 1 : 0));
+            EXPECT_EQ(failed, wrong) << "seed " << seed << (sequential ? " row by row" : " 64 per pass");
+            EXPECT_EQ(r.Passed + r.Failed, size_t(rows));
+        }
+    }
+}
+
+TEST(VectorTest, TheDocumentIsLeftAsAfterTheChosenRow) {
+    TCircuitKit k;
+    MakeSRLatch(k);
+    TVectorFile f;
+    TVecError e;
+    ASSERT_TRUE(f.Parse("S R Q\n1 0 1\n0 0 1\n0 1 0\n0 0 0\n", *k.Doc, &e));
+    k.Doc->Build();
+    // Row 1 (S=R=0 after a set) shows Q = 1 although the same inputs end the file with Q = 0.
+    const TVecReport r = TVectorTest(*k.Doc, f).Run(1000, nullptr, 1);
+    EXPECT_EQ(r.Passed, 2u);
+    EXPECT_TRUE(k.Doc->OutputList()[0]->Value());
+    EXPECT_FALSE(k.Doc->InputList()[0]->Value());
+    TVectorTest(*k.Doc, f).Run(1000);
+    EXPECT_FALSE(k.Doc->OutputList()[0]->Value());
+}
+
+TEST(VectorTest, InputsTheFileDoesNotNameKeepTheirValues) {
+    TCircuitKit k;
+    MakeMultiplier(k, 4);
+    k.Doc->InputList()[1]->SetIntVal(3); // B is not a column
+    TVectorFile f;
+    const TVecReport r = RunText(*k.Doc, "A[16] P[32]\n5 15\n7 21\n", f);
+    EXPECT_EQ(r.Failed, 0u);
+    EXPECT_EQ(r.Passed, 2u);
+}
+
+} // namespace
