@@ -3,8 +3,10 @@
 # Idempotent and quiet: does nothing when every package is already there. Needs root.
 set -euo pipefail
 # xvfb, xauth and xdotool: the test that kills the real editor and starts it again.
+# gtkwave: its converters (vcd2fst, fst2vcd) read the waveforms back in the tests.
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
-          libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool)
+          libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool
+          gtkwave)
 if [ "${1:-}" = "--gui-tools" ]; then
   packages+=(imagemagick)
 fi
