@@ -29,13 +29,8 @@ int RunTable(TCliArgs& args) {
     if (!writer.Header(circuit.Doc(), QFileInfo(pos.first()).fileName(), &error))
         throw TCliError{exUsage, error};
     bool unsettled = false;
-    table.Run(
-        [&](const std::vector<uint32_t>& ins, const std::vector<uint32_t>& outs) {
-            const bool rested = table.RowSettled();
-            unsettled |= !rested;
-            writer.Row(ins, outs, !rested);
-        },
-        true, vectors ? maxRuns : 0);
+    table.RunBatches([&](const TTruthTable::TRowBatch& b) { unsettled |= writer.Rows(b); }, true,
+                     vectors ? maxRuns : 0);
     writer.Flush();
     if (unsettled) {
         PrintErr(QStringLiteral("some rows did not settle after %1 runs; their outputs are x")

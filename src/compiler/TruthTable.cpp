@@ -2,6 +2,7 @@
 // from one pass into the next.
 #include "compiler/TruthTable.h"
 
+#include "compiler/Lanes.h"
 #include "compiler/Settle.h"
 #include "model/CrcDoc.h"
 
@@ -89,6 +90,19 @@ std::vector<uint32_t> TTruthTable::ReadOutputs() const {
 }
 
 bool TTruthTable::Run(const TRowFn& fn, bool parallel, int settleRuns) {
+    std::vector<uint32_t> ins, outs;
+    return RunBatches(
+        [&](const TRowBatch& b) {
+            for (int k = 0; k < b.Count; ++k) {
+                ins.assign(b.In + size_t(k) * b.Inputs, b.In + size_t(k + 1) * b.Inputs);
+                outs.assign(b.Out + size_t(k) * b.Outputs, b.Out + size_t(k + 1) * b.Outputs);
+                fn(ins, outs);
+            }
+        },
+        parallel, settleRuns);
+}
+
+bool TTruthTable::RunBatches(const TBatchFn& fn, bool parallel, int settleRuns) {
     if (FBits.size() > size_t(MaxInputBits)) return false;
     const uint64_t rows = uint64_t(1) << FBits.size();
     FParallel = parallel && !FDoc.ExecCode().ReadsBeforeWrite();
@@ -99,23 +113,32 @@ bool TTruthTable::Run(const TRowFn& fn, bool parallel, int settleRuns) {
     return true;
 }
 
-void TTruthTable::RunRows(const TRowFn& fn, uint64_t rows, int settleRuns) {
+void TTruthTable::RunRows(const TBatchFn& fn, uint64_t rows, int settleRuns) {
     std::vector<uint32_t> inputs(FDoc.InputList().size());
     TSettler settler(FDoc);
+    TRowBatch batch;
+    batch.Count = 1;
+    batch.Inputs = inputs.size();
+    batch.Outputs = FDoc.OutputList().size();
     for (uint64_t r = 0; r < rows; ++r) {
         SetRow(r, inputs);
         ApplyInputs(inputs);
+        uint8_t settled = 1;
         if (settleRuns > 0)
-            FRowSettled = settler.Run(settleRuns, {}).Settled;
+            settled = settler.Run(settleRuns, {}).Settled;
         else
             FDoc.Rerun(1, false);
-        fn(inputs, ReadOutputs());
+        const std::vector<uint32_t> outputs = ReadOutputs();
+        batch.First = r;
+        batch.In = inputs.data();
+        batch.Out = outputs.data();
+        batch.Settled = &settled;
+        fn(batch);
     }
     FDoc.ColorWires(); // the wires show the last row
-    FRowSettled = true;
 }
 
-void TTruthTable::RunParallel(const TRowFn& fn, uint64_t rows) {
+void TTruthTable::RunParallel(const TBatchFn& fn, uint64_t rows) {
     const TMemory& memory = FDoc.Memory();
     const TExecCode& exec = FDoc.ExecCode();
     // Every cell starts as the memory holds it in all 64 lanes; cells that no instruction writes
@@ -125,36 +148,47 @@ void TTruthTable::RunParallel(const TRowFn& fn, uint64_t rows) {
 
     std::vector<std::vector<int32_t>> outCells;
     for (const auto& m : FDoc.OutputList()) outCells.push_back(OutputCells(*m, lanes.size()));
+    const TLaneSignals outputs(outCells);
 
-    // Lane k of a pass carries row base + k: the six lowest row bits vary across the lanes.
+    // Lane k of a pass carries row base + k: the six lowest row bits vary across the lanes, the
+    // others are the same for the whole pass. The input values of a row are those of the pass's
+    // high bits or-ed with those of its low bits, worked out once for the 64 lanes.
     static const uint64_t lowBits[6] = {0xAAAAAAAAAAAAAAAAull, 0xCCCCCCCCCCCCCCCCull,
                                         0xF0F0F0F0F0F0F0F0ull, 0xFF00FF00FF00FF00ull,
                                         0xFFFF0000FFFF0000ull, 0xFFFFFFFF00000000ull};
-    std::vector<uint32_t> inputs(FDoc.InputList().size());
-    std::vector<uint32_t> outputs(outCells.size());
+    const size_t markers = FDoc.InputList().size();
+    std::vector<uint32_t> low(64 * markers, 0u);
+    for (size_t k = 0; k < 64; ++k)
+        for (size_t j = 0; j < FBits.size() && j < 6; ++j)
+            if ((k >> j) & 1u) low[k * markers + FBits[j].Marker] |= uint32_t(1) << FBits[j].Pin;
+    std::vector<uint32_t> high(markers), ins(64 * markers), outs(64 * outputs.Count());
+
+    TRowBatch batch;
+    batch.Inputs = markers;
+    batch.Outputs = outputs.Count();
+    batch.In = ins.data();
+    batch.Out = outs.data();
     for (uint64_t base = 0; base < rows; base += 64) {
+        std::fill(high.begin(), high.end(), 0u);
         for (size_t j = 0; j < FBits.size(); ++j) {
+            const bool one = j >= 6 && ((base >> j) & 1u);
+            if (one) high[FBits[j].Marker] |= uint32_t(1) << FBits[j].Pin;
             const int32_t cell = FBits[j].Cell;
             if (cell < 0 || size_t(cell) >= lanes.size()) continue;
-            lanes[size_t(cell)] = j < 6 ? lowBits[j] : ((base >> j) & 1u) ? ~uint64_t(0) : 0;
+            lanes[size_t(cell)] = j < 6 ? lowBits[j] : one ? ~uint64_t(0) : 0;
         }
         exec.Run64(lanes.data());
-        const uint64_t count = std::min<uint64_t>(64, rows - base);
-        for (uint64_t k = 0; k < count; ++k) {
-            for (size_t o = 0; o < outCells.size(); ++o) {
-                uint32_t v = 0;
-                for (size_t i = 0; i < outCells[o].size(); ++i) {
-                    const int32_t cell = outCells[o][i];
-                    if (cell >= 0 && ((lanes[size_t(cell)] >> k) & 1u)) v |= uint32_t(1) << i;
-                }
-                outputs[o] = v;
-            }
-            SetRow(base + k, inputs);
-            fn(inputs, outputs);
-        }
+        outputs.Gather(lanes.data(), outs.data());
+        batch.First = base;
+        batch.Count = int(std::min<uint64_t>(64, rows - base));
+        for (int k = 0; k < batch.Count; ++k)
+            for (size_t m = 0; m < markers; ++m)
+                ins[size_t(k) * markers + m] = high[m] | low[size_t(k) * markers + m];
+        fn(batch);
     }
     // Leave the document as the last of the row-by-row runs would: without feedback that run
     // depends only on its inputs and on cells no row writes.
+    std::vector<uint32_t> inputs(markers);
     SetRow(rows - 1, inputs);
     ApplyInputs(inputs);
     FDoc.Rerun(1);

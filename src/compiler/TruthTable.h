@@ -30,16 +30,29 @@ public:
     static QString FormatRow(const std::vector<uint32_t>& inputs,
                              const std::vector<uint32_t>& outputs);
 
+    // The rows of one pass (64, fewer only when the table is smaller; one row at a time when the
+    // rows run one by one), handed out together.
+    struct TRowBatch {
+        uint64_t First = 0;               // number of the batch's first row
+        int Count = 0;                    // rows in the batch
+        size_t Inputs = 0, Outputs = 0;   // values per row: one per input, one per output marker
+        const uint32_t* In = nullptr;     // Count * Inputs values, row after row
+        const uint32_t* Out = nullptr;    // Count * Outputs values, row after row
+        const uint8_t* Settled = nullptr; // per row, 0 where its runs did not come to rest;
+                                          // nullptr: every row did
+    };
+    using TBatchFn = std::function<void(const TRowBatch&)>;
+
     // Runs every row in counting order (the last input marker's lowest connected bit counts
     // fastest) and reports each. Rows are evaluated 64 at a time when `parallel` is allowed and
     // no instruction reads a cell before the pass writes it; otherwise one run per row. Either way
     // the rows are those of repeated Run presses, and the document ends as after the last row.
-    // Returns false without running when there are more than MaxInputBits input bits.
     // With `settleRuns` above 0 a circuit with feedback runs until stable for every row (at most
     // that many runs) instead of running once: the rows a vector file expects.
+    // Returns false without running when there are more than MaxInputBits input bits.
+    bool RunBatches(const TBatchFn& fn, bool parallel = true, int settleRuns = 0);
+    // The same, one row at a time.
     bool Run(const TRowFn& fn, bool parallel = true, int settleRuns = 0);
-    // Inside the row function: whether the row's runs came to rest (always with one run per row).
-    bool RowSettled() const { return FRowSettled; }
     // Whether the last Run evaluated 64 rows per pass.
     bool RanParallel() const { return FParallel; }
 
@@ -57,11 +70,10 @@ private:
     void SetRow(uint64_t row, std::vector<uint32_t>& inputs) const;
     void ApplyInputs(const std::vector<uint32_t>& inputs) const;
     std::vector<uint32_t> ReadOutputs() const;
-    void RunRows(const TRowFn& fn, uint64_t rows, int settleRuns);
-    void RunParallel(const TRowFn& fn, uint64_t rows);
+    void RunRows(const TBatchFn& fn, uint64_t rows, int settleRuns);
+    void RunParallel(const TBatchFn& fn, uint64_t rows);
 
     TCircuitDoc& FDoc;
     std::vector<TBit> FBits; // FBits[j] takes bit j of the row number
     bool FParallel = false;
-    bool FRowSettled = true;
 };

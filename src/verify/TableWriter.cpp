@@ -108,27 +108,43 @@ bool TTableWriter::Header(const TCircuitDoc& doc, const QString& fileName, QStri
 
 void TTableWriter::Row(const std::vector<uint32_t>& inputs, const std::vector<uint32_t>& outputs,
                        bool unsettled) {
-    // Room for every number, separator and the note, so that the loop below never checks.
-    Reserve(11 * (inputs.size() + outputs.size()) + 32);
+    Values(inputs.data(), inputs.size(), outputs.data(), outputs.size(), unsettled);
+}
+
+bool TTableWriter::Rows(const TTruthTable::TRowBatch& b) {
+    bool unsettled = false;
+    for (int k = 0; k < b.Count; ++k) {
+        const bool rested = !b.Settled || b.Settled[k];
+        unsettled |= !rested;
+        Values(b.In + size_t(k) * b.Inputs, b.Inputs, b.Out + size_t(k) * b.Outputs, b.Outputs,
+               !rested);
+    }
+    return unsettled;
+}
+
+void TTableWriter::Values(const uint32_t* inputs, size_t nIn, const uint32_t* outputs,
+                          size_t nOut, bool unsettled) {
+    // Room for every number, separator and the note, so that the loops below never check.
+    Reserve(11 * (nIn + nOut) + 32);
     char* const start = FBuffer.data();
     bool first = true;
-    for (uint32_t v : inputs) {
+    for (size_t i = 0; i < nIn; ++i) {
         if (!first) start[FUsed++] = ' ';
         first = false;
-        Number(v);
+        Number(inputs[i]);
     }
     if (!FVectors) {
         if (!first) start[FUsed++] = ' ';
         start[FUsed++] = '|';
         first = false;
     }
-    for (uint32_t v : outputs) {
+    for (size_t i = 0; i < nOut; ++i) {
         if (!first) start[FUsed++] = ' ';
         first = false;
         if (unsettled && FVectors)
             start[FUsed++] = 'x';
         else
-            Number(v);
+            Number(outputs[i]);
     }
     if (unsettled && FVectors) {
         static const char note[] = " # did not settle";

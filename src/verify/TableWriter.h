@@ -4,6 +4,8 @@
 // their widths, one line of values per row).
 #pragma once
 
+#include "compiler/TruthTable.h"
+
 #include <QString>
 #include <cstdint>
 #include <cstdio>
@@ -27,11 +29,15 @@ public:
     // did not come to rest; the vector layout then writes x for its outputs and says so.
     void Row(const std::vector<uint32_t>& inputs, const std::vector<uint32_t>& outputs,
              bool unsettled = false);
+    // Every row of a batch. True when a row of it did not come to rest.
+    bool Rows(const TTruthTable::TRowBatch& batch);
     // Writes what is buffered; false when the stream refused it.
     bool Flush();
 
 private:
     void Text(const char* s, size_t n);
+    void Values(const uint32_t* inputs, size_t nIn, const uint32_t* outputs, size_t nOut,
+                bool unsettled);
     void Number(uint32_t v);
     void Reserve(size_t n) {
         if (FUsed + n > FBuffer.size()) Flush();

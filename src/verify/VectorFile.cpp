@@ -166,6 +166,9 @@ bool TVectorFile::Parse(const QByteArray& text, const TCircuitDoc& doc, TVecErro
                 return false;
             }
             header = true;
+            const size_t lines = size_t(std::count(p, end, '\n')) + 1;
+            FRows.reserve(lines);
+            FCells.reserve(lines * FColumns.size());
             continue;
         }
 
@@ -190,25 +193,27 @@ bool TVectorFile::Parse(const QByteArray& text, const TCircuitDoc& doc, TVecErro
             const TVecColumn& c = FColumns[col++];
             const uint32_t mask = WidthMask(c.Bits);
             TVecCell cell;
-            const QString value = Token(b, e);
-            const QString marker = QStringLiteral("the %1%2 %3")
-                                       .arg(c.Bits == 1 ? QString() : QString::number(c.Bits) +
-                                                                          QStringLiteral("-bit "))
-                                       .arg(c.Input ? QStringLiteral("input") : QStringLiteral("output"))
-                                       .arg(c.Name);
+            // The texts of a message, made only when there is one.
+            auto value = [&] { return Token(b, e); };
+            auto marker = [&] {
+                return QStringLiteral("the %1%2 %3")
+                    .arg(c.Bits == 1 ? QString() : QString::number(c.Bits) + QStringLiteral("-bit "))
+                    .arg(c.Input ? QStringLiteral("input") : QStringLiteral("output"))
+                    .arg(c.Name);
+            };
             auto notANumber = [&] {
-                return fail(QStringLiteral("%1 is not a value for %2").arg(value, marker));
+                return fail(QStringLiteral("%1 is not a value for %2").arg(value(), marker()));
             };
             auto tooWide = [&] {
-                return fail(QStringLiteral("%1 does not fit %2").arg(value, marker));
+                return fail(QStringLiteral("%1 does not fit %2").arg(value(), marker()));
             };
             const size_t n = size_t(e - b);
             if (n == 1 && (*b == 'x' || *b == 'X')) {
-                if (c.Input) return fail(QStringLiteral("an input needs a value: x for %1").arg(marker));
+                if (c.Input) return fail(QStringLiteral("an input needs a value: x for %1").arg(marker()));
                 cell.Care = 0;
             } else if (n == 1 && *b == 'C') {
                 if (!c.Input || c.Bits != 1)
-                    return fail(QStringLiteral("a clock pulse C needs a 1-bit input, not %1").arg(marker));
+                    return fail(QStringLiteral("a clock pulse C needs a 1-bit input, not %1").arg(marker()));
                 cell.Clock = true;
                 cell.Care = 1;
                 row.Clock = true;
@@ -221,7 +226,7 @@ bool TVectorFile::Parse(const QByteArray& text, const TCircuitDoc& doc, TVecErro
                 // Bits left of the digits written are zeros, and compared.
                 const uint32_t care = mask & ~uint32_t(dontCare);
                 if (c.Input && care != mask)
-                    return fail(QStringLiteral("an input needs a value: %1 for %2").arg(value, marker));
+                    return fail(QStringLiteral("an input needs a value: %1 for %2").arg(value(), marker()));
                 if ((v & ~uint64_t(mask)) != 0) return tooWide();
                 cell.Value = uint32_t(v);
                 cell.Care = care;

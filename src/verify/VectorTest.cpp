@@ -12,6 +12,7 @@
 // are gathered from the bits of their cells.
 #include "verify/VectorTest.h"
 
+#include "compiler/Lanes.h"
 #include "compiler/TruthTable.h"
 #include "model/CrcDoc.h"
 #include "verify/VectorFile.h"
@@ -117,29 +118,33 @@ TVecReport TVectorTest::RunParallel(TWaveform* waveform) {
     std::vector<uint64_t> lanes(std::max(memory.size(), exec.MemLen()));
     for (size_t c = 0; c < memory.size(); ++c) lanes[c] = memory[c] ? ~uint64_t(0) : 0;
 
-    // Per column: input pins with their cells, or the cells an output reads.
+    // The input columns' pins and the output columns' cells as signals of the lanes.
     const auto& columns = FFile.Columns();
-    struct TPinCell {
-        int Bit;
-        size_t Cell;
-    };
-    std::vector<std::vector<TPinCell>> inCells(columns.size());
-    std::vector<std::vector<int32_t>> outCells(columns.size());
-    for (size_t c = 0; c < columns.size(); ++c) {
+    const size_t width = columns.size();
+    std::vector<size_t> inCols, outCols;
+    std::vector<std::vector<int32_t>> inCells, outCells;
+    for (size_t c = 0; c < width; ++c) {
         if (columns[c].Input) {
             const TIOMarker& m = *FDoc.InputList()[columns[c].Marker];
-            auto add = [&](int bit, PLinkNode n) {
-                if (n && n->Addr >= 0 && size_t(n->Addr) < lanes.size())
-                    inCells[c].push_back({bit, size_t(n->Addr)});
+            auto cellOf = [&](PLinkNode n) {
+                return n && n->Addr >= 0 && size_t(n->Addr) < lanes.size() ? n->Addr : -1;
             };
+            std::vector<int32_t> cells;
             if (m.Bits() == 1)
-                add(0, m.MainNode());
+                cells.push_back(cellOf(m.MainNode()));
             else
-                for (size_t i = 0; i < m.Input().size() && i < 32; ++i) add(int(i), m.Input()[i]);
+                for (int i = 0; i < m.Bits(); ++i)
+                    cells.push_back(size_t(i) < m.Input().size() ? cellOf(m.Input()[size_t(i)]) : -1);
+            inCols.push_back(c);
+            inCells.push_back(std::move(cells));
         } else {
-            outCells[c] = TTruthTable::OutputCells(*FDoc.OutputList()[columns[c].Marker], lanes.size());
+            outCols.push_back(c);
+            outCells.push_back(TTruthTable::OutputCells(*FDoc.OutputList()[columns[c].Marker], lanes.size()));
         }
     }
+    const TLaneSignals inSignals(inCells), outSignals(outCells);
+    const size_t nIn = inCols.size(), nOut = outCols.size();
+    std::vector<uint32_t> inValues(64 * nIn), outValues(64 * nOut);
     // The input markers' values per row, for the waveform.
     std::vector<uint32_t> markerValues;
     if (waveform)
@@ -147,38 +152,26 @@ TVecReport TVectorTest::RunParallel(TWaveform* waveform) {
             markerValues.push_back(m->Bits() == 1 ? uint32_t(m->Value()) : m->IntVal());
 
     const auto& rows = FFile.Rows();
-    const size_t width = columns.size();
-    std::vector<uint32_t> got(width);
     for (size_t base = 0; base < rows.size(); base += 64) {
         const int count = int(std::min<size_t>(64, rows.size() - base));
         const TVecCell* first = FFile.Cells(rows[base]);
-        for (size_t c = 0; c < width; ++c)
-            for (const TPinCell& pc : inCells[c]) {
-                uint64_t word = 0;
-                const TVecCell* cell = first + c;
-                for (int k = 0; k < count; ++k, cell += width)
-                    word |= uint64_t((cell->Value >> pc.Bit) & 1u) << k;
-                lanes[pc.Cell] = word;
-            }
+        for (int k = 0; k < count; ++k)
+            for (size_t i = 0; i < nIn; ++i)
+                inValues[size_t(k) * nIn + i] = first[size_t(k) * width + inCols[i]].Value;
+        inSignals.Scatter(inValues.data(), nIn, count, lanes.data());
         exec.Run64(lanes.data());
+        outSignals.Gather(lanes.data(), outValues.data());
         for (int k = 0; k < count; ++k) {
             const TVecCell* cells = first + size_t(k) * width;
+            const uint32_t* got = outValues.data() + size_t(k) * nOut;
             bool fail = false;
-            for (size_t c = 0; c < width; ++c) {
-                if (columns[c].Input) {
-                    got[c] = cells[c].Value;
-                    continue;
-                }
-                uint32_t v = 0;
-                const std::vector<int32_t>& oc = outCells[c];
-                for (size_t b = 0; b < oc.size(); ++b)
-                    if (oc[b] >= 0) v |= uint32_t((lanes[size_t(oc[b])] >> k) & 1u) << b;
-                got[c] = v;
-                fail |= ((v ^ cells[c].Value) & cells[c].Care) != 0;
+            for (size_t o = 0; o < nOut; ++o) {
+                const TVecCell& want = cells[outCols[o]];
+                fail |= ((got[o] ^ want.Value) & want.Care) != 0;
             }
             if (waveform) {
-                for (size_t c = 0; c < width; ++c)
-                    if (columns[c].Input) markerValues[columns[c].Marker] = cells[c].Value;
+                for (size_t i = 0; i < nIn; ++i)
+                    markerValues[columns[inCols[i]].Marker] = cells[inCols[i]].Value;
                 waveform->StepLane(base + size_t(k), lanes.data(), k, markerValues.data());
             }
             if (!fail) {
@@ -187,10 +180,14 @@ TVecReport TVectorTest::RunParallel(TWaveform* waveform) {
             }
             TVecFailure f;
             f.Row = base + size_t(k);
-            f.Got = got;
+            f.Got.assign(width, 0);
             f.Failed.assign(width, 0);
-            for (size_t c = 0; c < width; ++c)
-                f.Failed[c] = !columns[c].Input && ((got[c] ^ cells[c].Value) & cells[c].Care) != 0;
+            for (size_t i = 0; i < nIn; ++i) f.Got[inCols[i]] = cells[inCols[i]].Value;
+            for (size_t o = 0; o < nOut; ++o) {
+                const TVecCell& want = cells[outCols[o]];
+                f.Got[outCols[o]] = got[o];
+                f.Failed[outCols[o]] = ((got[o] ^ want.Value) & want.Care) != 0;
+            }
             ++report.Failed;
             report.Failures.push_back(std::move(f));
         }

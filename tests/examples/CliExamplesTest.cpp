@@ -1,6 +1,6 @@
 // Every shipped example opened and run by the built `wirebook-cli` over the shipped library: the
 // truth table of every input combination (`table`) and a table of cases through `run`, each
-// checked against the arithmetic the example stands for.
+// checked against the arithmetic the example stands for, and the example's vector file (`test`).
 #include "ExampleModels.h"
 
 #include "support/TestUtil.h"
@@ -179,6 +179,30 @@ TEST(CliExamples, TheLatchSettlesOnTheSecondRunAndStaysThere) {
             EXPECT_EQ(settled.Outputs["Q"], 0u);
             EXPECT_EQ(settled.Outputs["Qn"], 0u);
         }
+    }
+}
+
+// Every example against its shipped test vectors through `wirebook-cli test`: every line of
+// values is run and passes.
+TEST(CliExamples, EveryExamplePassesItsVectorFile) {
+    for (const char* name : {"HalfAdder", "FullAdder", "Adder4", "SRLatch", "Mux2", "ALU1", "ALU4",
+                             "DFlipFlop", "Counter4"}) {
+        SCOPED_TRACE(name);
+        const QString vectors = ExamplesDir() + QString::fromLatin1(name) + ".vec";
+        int rows = -1; // the first line of values is the column names
+        for (const QString& raw : QString::fromUtf8(ReadAll(vectors)).split('\n')) {
+            const QString line = raw.left(raw.indexOf('#')).trimmed();
+            if (!line.isEmpty() && line != QLatin1String("reset")) ++rows;
+        }
+        ASSERT_GT(rows, 0);
+        QString out, err;
+        EXPECT_EQ(RunCli({"test", "--lib", DefaultLibDir(), ExamplePath(QString::fromLatin1(name)),
+                          vectors},
+                         &out, &err),
+                  0)
+            << out.toStdString() << err.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("%1 passed, 0 failed").arg(rows)))
+            << out.toStdString();
     }
 }
 

@@ -1,6 +1,8 @@
 // The shipped examples in the editor: the main window (offscreen) over a copy of the shipped
 // library opens each file, the test sets the input markers, presses Run and reads the output
-// markers, for every input combination of the adders and a table of the ALU's.
+// markers, for every input combination of the adders and a table of the ALU's. The sequential
+// examples are run pass after pass until their cells stop changing, one clock edge at a time,
+// against a model that changes state only at rising edges.
 #include "ExampleModels.h"
 
 #include "shell/ShellFixture.h"
@@ -9,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -70,6 +73,22 @@ protected:
         return m->Bits() == 1 ? uint32_t(m->Value()) : m->IntVal();
     }
     void Run() { Form->ActRun->trigger(); }
+
+    // Runs pass after pass until one leaves every cell as it found it (what Run Until Stable
+    // does); the number of passes, or 0 when the cells still change after 100.
+    static int Settle(TCircuitDoc& doc) {
+        for (int pass = 1; pass <= 100; ++pass) {
+            const TMemory before = doc.Memory();
+            doc.Rerun(1);
+            if (doc.Memory() == before) return pass;
+        }
+        return 0;
+    }
+    // Sets one input and settles the circuit.
+    static void Step(TCircuitDoc& doc, const QString& name, uint32_t value) {
+        Set(doc, name, value);
+        ASSERT_GT(Settle(doc), 0) << name.toStdString() << " = " << value << ": never stable";
+    }
 
     QTemporaryDir Temp;
     std::unique_ptr<TTestMainForm> Form;
@@ -156,6 +175,60 @@ TEST_F(EditorExamples, TheLatchSetsResetsAndHolds) {
         EXPECT_EQ(Get(doc, "Qn"), s.Qn) << "step " << n;
         ++n;
     }
+}
+
+// D and Clk change one at a time in a fixed pseudo-random walk; Q follows a model that takes D
+// at each rising edge of Clk and nothing else.
+TEST_F(EditorExamples, TheFlipFlopTakesDOnlyAtTheRisingEdge) {
+    TCircuitDoc& doc = Open("DFlipFlop");
+    doc.Compile();
+    uint32_t d = 0, clk = 0;
+    int q = -1; // not defined before the first rising edge
+    std::mt19937 random(20240611u);
+    for (int step = 0; step < 200; ++step) {
+        if (random() % 2) {
+            d ^= 1u;
+            Step(doc, "D", d);
+        } else {
+            clk ^= 1u;
+            Step(doc, "Clk", clk);
+            if (clk) q = int(d);
+        }
+        if (q < 0) continue;
+        ASSERT_EQ(Get(doc, "Q"), uint32_t(q)) << "step " << step << ": D " << d << ", Clk " << clk;
+        ASSERT_EQ(Get(doc, "Qn"), uint32_t(!q)) << "step " << step;
+    }
+}
+
+// Clock pulses (Clk 0 then 1, each settled) against a plain count: a clear, 19 counts through the
+// wrap from 15 to 0, a clear in the middle of counting, and Clr without an edge changing nothing.
+TEST_F(EditorExamples, TheCounterCountsClearsAndWrapsOnClockPulses) {
+    TCircuitDoc& doc = Open("Counter4");
+    doc.Compile();
+    int count = -1; // not defined before the first clear
+    auto pulse = [&](uint32_t clr) {
+        Set(doc, "Clr", clr);
+        Step(doc, "Clk", 0);
+        // The falling edge changes nothing.
+        if (count >= 0) {
+            EXPECT_EQ(Get(doc, "Q"), uint32_t(count)) << "Clk low";
+        }
+        Step(doc, "Clk", 1);
+        count = clr ? 0 : (count + 1) % 16;
+        EXPECT_EQ(Get(doc, "Q"), uint32_t(count)) << "Clr " << clr;
+    };
+    pulse(1);
+    for (int i = 0; i < 19; ++i)
+        pulse(0);
+    // Clr is synchronous: raised and dropped while Clk stays low, it leaves Q alone.
+    Step(doc, "Clk", 0);
+    Step(doc, "Clr", 1);
+    EXPECT_EQ(Get(doc, "Q"), uint32_t(count));
+    Step(doc, "Clr", 0);
+    EXPECT_EQ(Get(doc, "Q"), uint32_t(count));
+    pulse(1);
+    for (int i = 0; i < 4; ++i)
+        pulse(0);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The shipped examples and their library tab: the index as the library writer writes it, every
-// example loading completely, the Examples components equal to what their circuits compile to,
-// and the build placing the examples beside the executables.
+// example loading completely with a test-vector file over its markers, the Examples components
+// equal to what their circuits compile to, and the build placing the examples beside the
+// executables.
 #include "ExampleModels.h"
 
 #include "authoring/ComponentCompiler.h"
@@ -13,13 +14,15 @@
 #include "support/TestUtil.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-const QStringList kExamples = {"HalfAdder", "FullAdder", "Adder4", "SRLatch",
-                               "Mux2",      "ALU1",      "ALU4"};
+const QStringList kExamples = {"HalfAdder", "FullAdder", "Adder4",    "SRLatch", "Mux2",
+                               "ALU1",      "ALU4",      "DFlipFlop", "Counter4"};
 
 // The Examples components and the circuits they were compiled from.
 struct TShippedComponent {
@@ -27,7 +30,7 @@ struct TShippedComponent {
     const char* Source;
 };
 const TShippedComponent kComponents[] = {
-    {"FullAdder", "FullAdder"}, {"Mux2", "Mux2"}, {"ALU1", "ALU1"}};
+    {"FullAdder", "FullAdder"}, {"Mux2", "Mux2"}, {"ALU1", "ALU1"}, {"DFlipFlop", "DFlipFlop"}};
 
 class ShippedExamples : public ::testing::Test {
 protected:
@@ -67,7 +70,7 @@ TEST_F(ShippedExamples, TheLibraryHasAShownExamplesTabAfterTheGates) {
     EXPECT_EQ(index.count("\r\n"), index.count('\n'));
     // Only the components of the index lie in the tab's folder.
     EXPECT_EQ(QDir(DefaultLibDir() + "Examples").entryList(QDir::Files),
-              (QStringList{"TALU1.ga", "TFullAdder.ga", "TMux2.ga"}));
+              (QStringList{"TALU1.ga", "TDFlipFlop.ga", "TFullAdder.ga", "TMux2.ga"}));
 }
 
 TEST_F(ShippedExamples, EveryExampleLoadsWholeAndConsistent) {
@@ -89,8 +92,64 @@ TEST_F(ShippedExamples, EveryExampleLoadsWholeAndConsistent) {
     }
 }
 
+// Each example has a test-vector file with a comment on top: its columns are all the circuit's
+// markers (with the markers' widths where a width is given), every other line is `reset` or one
+// value per column, and a clock pulse `C` stands only in a 1-bit input's column.
+TEST_F(ShippedExamples, EveryExampleHasAVectorFileOverItsMarkers) {
+    EXPECT_EQ(QDir(ExamplesDir()).entryList({"*.vec"}, QDir::Files).size(), kExamples.size());
+    const QRegularExpression space(QStringLiteral("\\s+"));
+    for (const QString& name : kExamples) {
+        SCOPED_TRACE(name.toStdString());
+        TCircuitDoc doc(host);
+        ASSERT_TRUE(doc.LoadFromFile(ExamplePath(name)));
+        QMap<QString, int> width;
+        QSet<QString> oneBitInputs;
+        for (const auto& m : doc.InputList()) {
+            width.insert(m->Name(), m->Bits());
+            if (m->Bits() == 1) oneBitInputs.insert(m->Name());
+        }
+        for (const auto& m : doc.OutputList())
+            width.insert(m->Name(), m->Bits());
+
+        const QString text = QString::fromUtf8(ReadAll(ExamplesDir() + name + ".vec"));
+        ASSERT_TRUE(text.startsWith('#')) << "no comment line on top";
+        std::vector<QStringList> lines;
+        for (const QString& raw : text.split('\n')) {
+            const QString line = raw.left(raw.indexOf('#')).trimmed();
+            if (!line.isEmpty()) lines.push_back(line.split(space));
+        }
+        ASSERT_FALSE(lines.empty());
+        QStringList columns;
+        for (const QString& head : lines.front()) {
+            const qsizetype open = head.indexOf('[');
+            const QString marker = open < 0 ? head : head.left(open);
+            ASSERT_TRUE(width.contains(marker)) << head.toStdString();
+            if (open >= 0) {
+                EXPECT_EQ(head.mid(open), QStringLiteral("[%1]").arg(width[marker]));
+            }
+            columns << marker;
+        }
+        QStringList sorted = columns, markers = width.keys();
+        sorted.sort();
+        EXPECT_EQ(sorted, markers); // QMap keys come sorted
+        int rows = 0;
+        for (size_t i = 1; i < lines.size(); ++i) {
+            const QStringList& cells = lines[i];
+            if (cells == QStringList{"reset"}) continue;
+            ++rows;
+            ASSERT_EQ(cells.size(), columns.size()) << cells.join(' ').toStdString();
+            for (qsizetype k = 0; k < cells.size(); ++k) {
+                if (cells[k] == QLatin1String("C")) {
+                    EXPECT_TRUE(oneBitInputs.contains(columns[k])) << cells.join(' ').toStdString();
+                }
+            }
+        }
+        EXPECT_GE(rows, 4);
+    }
+}
+
 TEST_F(ShippedExamples, TheComponentSourcesPassTheDesignChecks) {
-    for (const char* name : {"HalfAdder", "FullAdder", "SRLatch", "Mux2", "ALU1"}) {
+    for (const char* name : {"HalfAdder", "FullAdder", "SRLatch", "Mux2", "ALU1", "DFlipFlop"}) {
         SCOPED_TRACE(name);
         TCircuitDoc doc(host);
         ASSERT_TRUE(doc.LoadFromFile(ExamplePath(QString::fromLatin1(name))));

@@ -208,3 +208,126 @@ QStringList DrawAlu4(TCircuitDoc& doc, const TExampleClasses& c) {
     d.Wire(B::Out(u[3], 1), {}, B::In(cout));
     return d.Findings();
 }
+
+QStringList DrawDFlipFlop(TCircuitDoc& doc, const TExampleClasses& c) {
+    TDrawing d(doc);
+    // D is made first: it becomes the compiled component's top input pin, Clk the one below.
+    TIOMarker* data = d.B.AddInput(ecInput1, 100, 90, S("D"));
+    TIOMarker* clk = d.B.AddInput(ecInput1, 100, 330, S("Clk"));
+    TIOMarker* q = d.B.AddOutput(ecOutput1, 940, 130, S("Q"));
+    TIOMarker* qn = d.B.AddOutput(ecOutput1, 940, 210, S("Qn"));
+    TBaseComponent* notD = d.B.AddComponent(c.Gates.Not, 200, 190);
+    TBaseComponent* notClk = d.B.AddComponent(c.Gates.Not, 200, 270);
+    // The master's set and reset, open while Clk is 0.
+    TBaseComponent* sm = d.B.AddComponent(c.Gates.And, 300, 80);
+    TBaseComponent* rm = d.B.AddComponent(c.Gates.And, 300, 200);
+    // The master latch: the set side on top gives Qmn, the reset side below gives Qm.
+    TBaseComponent* mOr1 = d.B.AddComponent(c.Gates.Or, 400, 90);
+    TBaseComponent* mNot1 = d.B.AddComponent(c.Gates.Not, 480, 90);
+    TBaseComponent* mOr2 = d.B.AddComponent(c.Gates.Or, 400, 190);
+    TBaseComponent* mNot2 = d.B.AddComponent(c.Gates.Not, 480, 190);
+    // The slave's reset (from Qmn) and set (from Qm), open while Clk is 1.
+    TBaseComponent* rs = d.B.AddComponent(c.Gates.And, 620, 100);
+    TBaseComponent* ss = d.B.AddComponent(c.Gates.And, 620, 200);
+    // The slave latch: Q on top, Qn below, as in the SR latch example.
+    TBaseComponent* sOr1 = d.B.AddComponent(c.Gates.Or, 720, 110);
+    TBaseComponent* sNot1 = d.B.AddComponent(c.Gates.Not, 800, 110);
+    TBaseComponent* sOr2 = d.B.AddComponent(c.Gates.Or, 720, 190);
+    TBaseComponent* sNot2 = d.B.AddComponent(c.Gates.Not, 800, 190);
+
+    TLink* wd = d.Wire(B::Out(data), {}, B::In(sm, 0));
+    d.Tap(B::In(notD), {{150, 210}}, wd, {150, 90});
+    d.Wire(B::Out(notD), {}, B::In(rm, 0));
+    TLink* wnclk = d.Wire(B::Out(notClk), {{270, 290}, {270, 110}}, B::In(sm, 1));
+    d.Tap(B::In(rm, 1), {}, wnclk, {270, 230});
+    TLink* wclk = d.Wire(B::Out(clk), {{590, 330}, {590, 130}}, B::In(rs, 1));
+    d.Tap(B::In(ss, 1), {}, wclk, {590, 230});
+    d.Tap(B::In(notClk), {{160, 290}}, wclk, {160, 330});
+
+    d.Wire(B::Out(sm), {}, B::In(mOr1, 0));
+    d.Wire(B::Out(rm), {}, B::In(mOr2, 1));
+    d.Wire(B::Out(mOr1), {}, B::In(mNot1));
+    d.Wire(B::Out(mOr2), {}, B::In(mNot2));
+    TLink* wqmn = d.Wire(B::Out(mNot1), {}, B::In(rs, 0));
+    d.Tap(B::In(mOr2, 0), {{370, 200}, {370, 150}, {550, 150}}, wqmn, {550, 110});
+    TLink* wqm = d.Wire(B::Out(mNot2), {}, B::In(ss, 0));
+    d.Tap(B::In(mOr1, 1), {{380, 120}, {380, 170}, {560, 170}}, wqm, {560, 210});
+
+    d.Wire(B::Out(rs), {}, B::In(sOr1, 0));
+    d.Wire(B::Out(ss), {}, B::In(sOr2, 1));
+    d.Wire(B::Out(sOr1), {}, B::In(sNot1));
+    d.Wire(B::Out(sOr2), {}, B::In(sNot2));
+    TLink* wq = d.Wire(B::Out(sNot1), {}, B::In(q));
+    d.Tap(B::In(sOr2, 0), {{690, 200}, {690, 160}, {870, 160}}, wq, {870, 130});
+    TLink* wqn = d.Wire(B::Out(sNot2), {}, B::In(qn));
+    d.Tap(B::In(sOr1, 1), {{700, 140}, {700, 180}, {880, 180}}, wqn, {880, 210});
+    return d.Findings();
+}
+
+QStringList DrawCounter4(TCircuitDoc& doc, const TExampleClasses& c) {
+    TDrawing d(doc);
+    TIOMarker* clk = d.B.AddInput(ecInput1, 100, 720, S("Clk"));
+    TIOMarker* clr = d.B.AddInput(ecInput1, 100, 680, S("Clr"));
+    TIOMarker* q = d.B.AddOutput(ecOutput8, 700, 320, S("Q"));
+    TBaseComponent* notClr = d.B.AddComponent(c.Gates.Not, 200, 660);
+    // Bit i lies in a row from y = 100 + 150 i: the half adder Qi + ci (Xor above, carry And
+    // below; bit 0 needs none, c1 is Q0), the And that lets the sum through while Clr is 0, and
+    // the flip-flop. Each Qi runs right to the output marker and back over its row.
+    const int row[] = {100, 250, 400, 550};
+    std::vector<TBaseComponent*> xr(4, nullptr), carry(4, nullptr), en(4), ff(4);
+    for (size_t i = 0; i < 4; ++i) {
+        const int y = row[i];
+        if (i > 0) xr[i] = d.B.AddComponent(c.Gates.Xor, 300, y);
+        if (i == 1 || i == 2) carry[i] = d.B.AddComponent(c.Gates.And, 300, y + 60);
+        en[i] = d.B.AddComponent(c.Gates.And, 400, y + 10);
+        ff[i] = d.B.AddComponent(c.DFlipFlop, 500, y + 20);
+    }
+
+    // Clear and clock come up a column each from the bottom left; bit 0's And takes not Clr on
+    // its top pin, the others on their lower pin.
+    d.Wire(B::Out(clr), {}, B::In(notClr));
+    TLink* wnclr = d.Wire(B::Out(notClr), {{370, 680}, {370, 120}}, B::In(en[0], 0));
+    TLink* wclk = d.Wire(B::Out(clk), {{470, 720}, {470, 140}}, B::In(ff[0], 1));
+    for (size_t i = 1; i < 4; ++i) {
+        d.Tap(B::In(en[i], 1), {}, wnclr, {370, row[i] + 40});
+        d.Tap(B::In(ff[i], 1), {}, wclk, {470, row[i] + 40});
+    }
+
+    // Outputs to the marker; the outer bits take the outer column so that no two cross.
+    const int columns[] = {640, 620, 620, 640};
+    std::vector<TLink*> wq(4);
+    for (size_t i = 0; i < 4; ++i) {
+        wq[i] = d.Route(B::Out(ff[i], 0), columns[i], B::In(q, int(i)));
+        d.Wire(B::Out(en[i]), {}, B::In(ff[i], 0));
+    }
+
+    // Bit 0 toggles: D0 = Q0n and not Clr, Q0n led back under the row.
+    d.Wire(B::Out(ff[0], 1), {{550, 140}, {550, 180}, {380, 180}, {380, 140}}, B::In(en[0], 1));
+
+    for (size_t i = 1; i < 4; ++i) {
+        const int y = row[i];
+        d.Wire(B::Out(xr[i]), {}, B::In(en[i], 0));
+        // The half adder's lowest pin: the carry And's lower input, or the Xor's in the top row
+        // which has no carry out.
+        const TPin last = carry[i] ? B::In(carry[i], 1) : B::In(xr[i], 1);
+        const int lastY = d.B.PinPoint(last).y();
+        // Qi back over the row to the top pins of the half adder.
+        const TPin top = carry[i] ? B::In(carry[i], 0) : B::In(xr[i], 0);
+        TLink* back = d.Tap(top, {{280, d.B.PinPoint(top).y()}, {280, y - 10}, {560, y - 10}},
+                            wq[i], {560, y + 30});
+        if (carry[i]) d.Tap(B::In(xr[i], 0), {}, back, {280, y + 10});
+        // The carry in, ci, over the row to the lower pins: c1 is Q0 itself, the others come from
+        // the carry And of the row above.
+        TLink* cin;
+        if (i == 1) {
+            cin = d.Tap(last, {{270, lastY}, {270, y - 30}, {580, y - 30}}, wq[0],
+                        {580, row[0] + 30});
+        } else {
+            const QPoint from = d.B.PinPoint(B::Out(carry[i - 1]));
+            cin = d.Wire(B::Out(carry[i - 1]),
+                         {{350, from.y()}, {350, y - 30}, {270, y - 30}, {270, lastY}}, last);
+        }
+        if (carry[i]) d.Tap(B::In(xr[i], 1), {}, cin, {270, y + 30});
+    }
+    return d.Findings();
+}

@@ -14,6 +14,7 @@ struct TExampleClasses {
     int32_t FullAdder = -1; // inputs Cin, A, B; outputs S, Cout
     int32_t Mux2 = -1;      // inputs D0, D1, Sel; output Y
     int32_t Alu1 = -1;      // inputs Cin, A, B, Op0, Op1; outputs Y, Cout
+    int32_t DFlipFlop = -1; // inputs D, Clk; outputs Q, Qn
 };
 
 // Each returns the drawing's readability findings (empty when it is clean).
@@ -33,3 +34,10 @@ QStringList DrawMux2(TCircuitDoc& doc, const TExampleClasses& c);
 QStringList DrawAlu1(TCircuitDoc& doc, const TExampleClasses& c);
 // Four ALU bits in a carry chain over 8-bit markers A, B and Y.
 QStringList DrawAlu4(TCircuitDoc& doc, const TExampleClasses& c);
+// A positive-edge master-slave D flip-flop from two cross-coupled Or/Not latches: the master
+// follows D while Clk is 0, the slave copies the master while Clk is 1. D is made before Clk, so
+// the compiled component takes D on its top pin.
+QStringList DrawDFlipFlop(TCircuitDoc& doc, const TExampleClasses& c);
+// A 4-bit synchronous binary counter of four D flip-flops on one clock: each rising edge of Clk
+// adds one to Q (bits 0 to 3 of an 8-bit marker, 15 wraps to 0), or clears it while Clr is 1.
+QStringList DrawCounter4(TCircuitDoc& doc, const TExampleClasses& c);

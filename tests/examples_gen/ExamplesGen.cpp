@@ -154,6 +154,17 @@ public:
             TCircuitDoc doc(FHost);
             Save(doc, QStringLiteral("ALU4"), DrawAlu4);
         }
+        // The sequential examples come last, so that the keys and files of the ones above stay
+        // what they were.
+        {
+            TCircuitDoc doc(FHost);
+            Save(doc, QStringLiteral("DFlipFlop"), DrawDFlipFlop);
+            FClasses.DFlipFlop = Compile(doc, QStringLiteral("TDFlipFlop"));
+        }
+        {
+            TCircuitDoc doc(FHost);
+            Save(doc, QStringLiteral("Counter4"), DrawCounter4);
+        }
         Ship();
     }
 
