@@ -4,8 +4,10 @@
 #include "ExampleModels.h"
 
 #include "support/TestUtil.h"
+#include "support/VcdReadBack.h"
 
 #include <QSet>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -203,6 +205,75 @@ TEST(CliExamples, EveryExamplePassesItsVectorFile) {
             << out.toStdString() << err.toStdString();
         EXPECT_TRUE(out.contains(QStringLiteral("%1 passed, 0 failed").arg(rows)))
             << out.toStdString();
+    }
+}
+
+const char* const kAllExamples[] = {"HalfAdder", "FullAdder", "Adder4",    "SRLatch", "Mux2",
+                                    "ALU1",      "ALU4",      "DFlipFlop", "Counter4"};
+
+// A known-good behaviour frozen with `table --vectors` passes `test` again, for every example,
+// with the sequential ones run until stable on every row.
+TEST(CliExamples, TheirTablesAsVectorsPassTest) {
+    QTemporaryDir dir;
+    for (const char* name : kAllExamples) {
+        SCOPED_TRACE(name);
+        QString table, err, out;
+        ASSERT_EQ(RunCli({"table", "--vectors", "--lib", DefaultLibDir(), ExamplePath(name)}, &table, &err), 0)
+            << err.toStdString();
+        const QString vectors = dir.path() + "/" + name + ".vec";
+        ASSERT_TRUE(WriteAll(vectors, table.toUtf8()));
+        EXPECT_EQ(RunCli({"test", "--lib", DefaultLibDir(), ExamplePath(name), vectors}, &out, &err), 0)
+            << out.toStdString() << err.toStdString();
+        EXPECT_TRUE(out.endsWith(" passed, 0 failed\n")) << out.toStdString();
+    }
+}
+
+// One wrong expectation among the counter's rows fails with its line and the values in the
+// file's own base; the other rows still pass.
+TEST(CliExamples, AWrongVectorFailsWithItsLine) {
+    const QStringList lines = QString::fromUtf8(ReadAll(ExamplesDir() + "Counter4.vec")).split('\n');
+    // The row that counts to 5 expects 6 instead.
+    int at = -1;
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].simplified().startsWith("C 0 5")) {
+            at = i;
+            break;
+        }
+    ASSERT_GE(at, 0);
+    QStringList wrong = lines;
+    wrong[at] = "C 0 0x6";
+    QTemporaryDir dir;
+    const QString vectors = dir.path() + "/wrong.vec";
+    ASSERT_TRUE(WriteAll(vectors, wrong.join('\n').toUtf8()));
+    QString out, err;
+    EXPECT_EQ(RunCli({"test", "--lib", DefaultLibDir(), ExamplePath("Counter4"), vectors}, &out, &err), 1);
+    const QStringList got = out.trimmed().split('\n');
+    ASSERT_EQ(got.size(), 2) << out.toStdString();
+    EXPECT_EQ(got[0], QStringLiteral("line %1: Q = 0x5, expected 0x6").arg(at + 1));
+    EXPECT_TRUE(got[1].endsWith(" passed, 1 failed")) << got[1].toStdString();
+}
+
+// The counter's waveform as a viewer reads it: at the end of every clock pulse Q holds the count
+// of the pulses since the clear.
+TEST(CliExamples, TheCounterWaveformOpensInAViewersConverter) {
+    QTemporaryDir dir;
+    const QString vectors = dir.path() + "/count.vec";
+    QByteArray text = "Clk Clr Q[8]\nC 1 0\n";
+    for (int i = 1; i <= 20; ++i) text += "C 0 " + QByteArray::number(i % 16) + "\n";
+    ASSERT_TRUE(WriteAll(vectors, text));
+    const QString vcd = dir.path() + "/count.vcd";
+    QString out, err;
+    ASSERT_EQ(RunCli({"test", "--lib", DefaultLibDir(), "--vcd", vcd, ExamplePath("Counter4"), vectors}, &out, &err), 0)
+        << out.toStdString() << err.toStdString();
+    QStringList vars;
+    const TDump dump = ThroughGtkWave(ReadAll(vcd), &vars);
+    EXPECT_EQ(vars, (QStringList{"Clk", "Clr", "Q[8]"}));
+    // Two steps per pulse: Clk low at 2p, high at 2p + 1.
+    for (int p = 0; p <= 20; ++p) {
+        EXPECT_EQ(ValuesAt(dump, 2 * p).value("Clk"), 0u) << p;
+        EXPECT_EQ(ValuesAt(dump, 2 * p + 1).value("Clk"), 1u) << p;
+        EXPECT_EQ(ValuesAt(dump, 2 * p + 1).value("Q"), uint32_t(p % 16)) << p;
+        if (p > 0) EXPECT_EQ(ValuesAt(dump, 2 * p).value("Q"), uint32_t((p - 1) % 16)) << "Q holds while Clk is low";
     }
 }
 
