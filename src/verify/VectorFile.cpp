@@ -8,12 +8,20 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
 
+// Space, tab, carriage return, vertical tab, form feed: what separates values.
+constexpr auto kSpace = [] {
+    std::array<bool, 256> t{};
+    for (unsigned char c : {' ', '\t', '\r', '\v', '\f'}) t[c] = true;
+    return t;
+}();
+
 bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+    return kSpace[static_cast<unsigned char>(c)];
 }
 
 uint32_t WidthMask(int bits) {
@@ -174,7 +182,7 @@ bool TVectorFile::Parse(const QByteArray& text, const TCircuitDoc& doc, TVecErro
 
         TVecRow row;
         row.Line = line;
-        row.First = FCells.size();
+        row.First = uint32_t(FCells.size());
         size_t col = 0;
         while (q < stop) {
             const char* b = q;

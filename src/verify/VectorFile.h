@@ -33,10 +33,10 @@ struct TVecCell {
 };
 
 struct TVecRow {
-    int Line = 0;       // in the file, from 1
+    int32_t Line = 0;   // in the file, from 1
+    uint32_t First = 0; // its first cell in the file's cell list
     bool Reset = false; // a `reset` line, without cells
     bool Clock = false; // a cell of the row is a clock pulse
-    size_t First = 0;   // its first cell in the file's cell list
 };
 
 struct TVecError {
