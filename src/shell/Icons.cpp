@@ -105,6 +105,17 @@ QPixmap Draw(const QString& name) {
         p.setPen(QPen(kInk, 1));
         p.setBrush(kGreen);
         p.drawPolygon(QPolygon({{6, 3}, {20, 12}, {6, 21}}));
+    } else if (name == QLatin1String("runstable")) {
+        // The Run triangle with a loop arrow: run again and again until nothing changes.
+        p.setPen(QPen(kInk, 1));
+        p.setBrush(kGreen);
+        p.drawPolygon(QPolygon({{3, 2}, {15, 10}, {3, 18}}));
+        p.setPen(QPen(kDisk, 2, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(11, 11, 10, 10), 100 * 16, 270 * 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kDisk);
+        p.drawPolygon(QPolygonF({QPointF(14, 8), QPointF(19.5, 11), QPointF(14, 14)}));
     } else if (name == QLatin1String("compile")) {
         p.setPen(QPen(kInk, 1));
         p.setBrush(kSky);

@@ -16,6 +16,7 @@
 #include "shell/Icons.h"
 #include "shell/TreeDelegate.h"
 #include "shell/Warning.h"
+#include "verify/ui/TestVectors.h"
 
 #include <QAction>
 #include <QApplication>
@@ -109,6 +110,12 @@ TMainForm::TMainForm(const QString& settingsPath, const QString& libPath, QWidge
     FIOResults = new TIOResultsForm(this);
     FIOResults->SetDocumentProvider([this]() -> const TCircuitDoc* { return ActivDoc; });
     FWarning = new TWarningForm(this);
+    FTestVectors = new TTestVectorsForm(this);
+    FTestVectors->SetDocumentProvider([this] { return ActivDoc; });
+    // The rows run there set the document's inputs: a run result shown for it is stale.
+    FTestVectors->SetRunHandler([this](TCircuitDoc* doc) {
+        if (doc == ActivDoc) ClearRunResult();
+    });
 
     // The authoring and palette dialogs; the ones that change the library rebuild the palette.
     FDialogs = std::make_unique<TAuthoringDialogs>(*this, this, [this] {
@@ -171,6 +178,10 @@ void TMainForm::CreateActions() {
         {&ActIOResults, "IO Results", QKeySequence(Qt::Key_F12), "ioresults",
          &TMainForm::ActIOResultsExecute},
         {&ActRun, "Run", QKeySequence(Qt::Key_F9), "run", &TMainForm::ActRunExecute},
+        {&ActRunUntilStable, "Run Until Stable", QKeySequence(Qt::SHIFT | Qt::Key_F9), "runstable",
+         &TMainForm::ActRunUntilStableExecute},
+        {&ActTestVectors, "Test Vectors...", QKeySequence(Qt::CTRL | Qt::Key_T), "",
+         &TMainForm::ActTestVectorsExecute},
         {&ActCompile, "Compile Component", QKeySequence(Qt::CTRL | Qt::Key_F9), "compile",
          &TMainForm::ActCompileExecute},
         {&ActAbout, "About", QKeySequence(Qt::Key_F1), "", &TMainForm::ActAboutExecute},
@@ -238,6 +249,11 @@ void TMainForm::CreateMenus() {
     view->addAction(ItLinkHigh);
     view->addAction(ItIOLabel);
     view->addAction(ItCompLabel);
+    QMenu* run = menuBar()->addMenu(QStringLiteral("Run"));
+    run->addAction(ActRun);
+    run->addAction(ActRunUntilStable);
+    run->addSeparator();
+    run->addAction(ActTestVectors);
     QMenu* component = menuBar()->addMenu(QStringLiteral("Component"));
     component->addAction(ActCompile);
     component->addAction(ItInstallComponent);
@@ -256,7 +272,7 @@ void TMainForm::CreateToolBar(QWidget* panel) {
                                    ActCloseAll, nullptr, ActUndo, ActRedo, nullptr,
                                    ActConfigurePalette,
                                    ActObjectInspector, ActIOResults, nullptr, ActRun,
-                                   ActCompile, nullptr,  ActExit};
+                                   ActRunUntilStable, ActCompile, nullptr, ActExit};
     for (QAction* a : order) {
         if (!a) {
             FToolBar->addSeparator();
@@ -345,8 +361,10 @@ void TMainForm::CreateLeftPanel() {
 }
 
 void TMainForm::CreateStatusBar() {
-    const int widths[4] = {70, 70, 120, 100};
-    for (int i = 0; i < 4; ++i) {
+    // The path takes the free width; the run result as much as its text needs, at least its
+    // minimum (a long one does not widen the window).
+    const int widths[StatusPanels] = {70, 70, 120, 100, 160};
+    for (int i = 0; i < StatusPanels; ++i) {
         FStatus[i] = new QLabel(statusBar());
         FStatus[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         FStatus[i]->setMinimumWidth(widths[i]);
@@ -357,7 +375,7 @@ void TMainForm::CreateStatusBar() {
 }
 
 QString TMainForm::StatusText(int panel) const {
-    return panel >= 0 && panel < 4 ? FStatus[panel]->text() : QString();
+    return panel >= 0 && panel < StatusPanels ? FStatus[panel]->text() : QString();
 }
 
 void TMainForm::ApplySettings(const TAppSettings& s) {
@@ -492,10 +510,6 @@ void TMainForm::ItInstallComponentClick() {
 void TMainForm::ActIOResultsExecute() { ExecDialog(*FIOResults); }
 
 void TMainForm::ActAboutExecute() { ExecDialog(*FAbout); }
-
-void TMainForm::ActRunExecute() {
-    if (ActivDoc) ActivDoc->Compile();
-}
 
 void TMainForm::ActCompileExecute() {
     if (!ActivDoc) return;

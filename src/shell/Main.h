@@ -7,6 +7,7 @@
 #include "shell/core/Settings.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <functional>
@@ -27,6 +28,7 @@ class TDocView;
 class TIOResultsForm;
 class TLibrary;
 class TPalettePages;
+class TTestVectorsForm;
 class TWarningForm;
 
 // A document tab: it carries exactly one document and the view that shows it.
@@ -113,7 +115,14 @@ public:
     void ActConfigurePaletteExecute();
     void ActObjectInspectorExecute();
     void ActIOResultsExecute();
+    // ---- the Run menu (MainRun.cpp) ----
+    // Runs the active document once; clears the run result in status panel 4.
     void ActRunExecute();
+    // Runs the active document until its memory rests (or TSettleResult::DefaultMaxRuns runs)
+    // and shows how that went in status panel 4.
+    void ActRunUntilStableExecute();
+    // Shows the Test Vectors dialog (not modal) and brings it to the front.
+    void ActTestVectorsExecute();
     void ActCompileExecute();
     void ActAboutExecute();
     // ---- the Edit menu (MainEdit.cpp) ----
@@ -165,6 +174,7 @@ public:
     QString StatusText(int panel) const;
     TWarningForm* WarningForm() const { return FWarning; }
     TIOResultsForm* IOResultsForm() const { return FIOResults; }
+    TTestVectorsForm* TestVectorsForm() const { return FTestVectors; }
     TAboutBox* AboutBox() const { return FAbout; }
     TAuthoringDialogs& AuthoringDialogs() const { return *FDialogs; }
     TWirebookTabSheet* Sheet(int index) const;
@@ -185,6 +195,8 @@ public:
     QAction* ActObjectInspector = nullptr;
     QAction* ActIOResults = nullptr;
     QAction* ActRun = nullptr;
+    QAction* ActRunUntilStable = nullptr;
+    QAction* ActTestVectors = nullptr;
     QAction* ActCompile = nullptr;
     QAction* ActAbout = nullptr;
     QAction* ItLinkHigh = nullptr;
@@ -252,6 +264,9 @@ private:
     void CreateLeftPanel();
     void CreateStatusBar();
     void ApplySettings(const TAppSettings& settings);
+    // Status panel 4: the result of Run Until Stable on the active document, or nothing.
+    void ShowRunResult(const QString& text, bool settled);
+    void ClearRunResult();
 
     // Binds a document to the tree view and the inspector and fills the tree.
     void BindDocument(TCircuitDoc* doc);
@@ -300,9 +315,15 @@ private:
     TDocTree* FDocTree = nullptr;
     TDocPageControl* FDocPageControl = nullptr;
     TDocTabBar* FDocTabBar = nullptr;
-    QLabel* FStatus[4] = {nullptr, nullptr, nullptr, nullptr};
+    static constexpr int StatusPanels = 5; // X, Y, Modified, path, run result
+    QLabel* FStatus[StatusPanels] = {};
+    // The document the run result in panel 4 is about, by its view (gone with the document),
+    // and the path it had then (a document opened into the first "New 1" keeps its view).
+    QPointer<TDocView> FRunView;
+    QString FRunPath;
     TWarningForm* FWarning = nullptr;
     TIOResultsForm* FIOResults = nullptr;
+    TTestVectorsForm* FTestVectors = nullptr;
     TAboutBox* FAbout = nullptr;
     std::unique_ptr<TAuthoringDialogs> FDialogs;
 };

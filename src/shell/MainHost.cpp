@@ -16,7 +16,12 @@
 #include <QTreeView>
 
 void TMainForm::SetStatusText(int panel, const QString& text) {
-    if (panel >= 0 && panel < 4 && FStatus[panel]) FStatus[panel]->setText(text);
+    if (panel >= 0 && panel < StatusPanels && FStatus[panel]) FStatus[panel]->setText(text);
+    // Panel 3 is refreshed whenever another document becomes the active one: a run result
+    // about the one before goes.
+    if (panel == 3 && (!ActivDoc || FRunView.isNull() || FRunView != ViewOf(ActivDoc) ||
+                       ActivDoc->DocPath() != FRunPath))
+        ClearRunResult();
 }
 
 void TMainForm::RepaintDocument(TCircuitDoc* doc) {
