@@ -33,6 +33,12 @@ enum TRowResult { rrPass, rrFail, rrReset, rrNotSettled };
 
 const char* const kResultText[] = {"pass", "fail", "reset", "did not settle"};
 
+QFont BoldFont() {
+    QFont font;
+    font.setBold(true);
+    return font;
+}
+
 // Restores the pointer when a run is over, however it ends.
 struct TWaitCursor {
     TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -126,12 +132,9 @@ QVariant TVectorTableModel::data(const QModelIndex& index, int role) const {
         case Qt::TextAlignmentRole: return int(Qt::AlignRight | Qt::AlignVCenter);
         case Qt::ForegroundRole: return shown ? QColor(Qt::white) : QColor(110, 110, 110);
         case Qt::ToolTipRole: return shown ? QStringLiteral("The circuit shows this row") : QVariant();
-        case Qt::FontRole: {
-            if (!shown) break;
-            QFont font;
-            font.setBold(true);
-            return font;
-        }
+        case Qt::FontRole:
+            if (shown) return BoldFont();
+            break;
         case Qt::BackgroundRole:
             if (shown) return kShownLine;
             break;
@@ -143,12 +146,9 @@ QVariant TVectorTableModel::data(const QModelIndex& index, int role) const {
         case Qt::ToolTipRole: return f ? FailureText(*f) : QVariant();
         case Qt::ForegroundRole:
             return result == rrPass ? kPassText : result == rrReset ? QColor(90, 90, 90) : kFailText;
-        case Qt::FontRole: {
-            if (result != rrFail && result != rrNotSettled) break;
-            QFont font;
-            font.setBold(true);
-            return font;
-        }
+        case Qt::FontRole:
+            if (result == rrFail || result == rrNotSettled) return BoldFont();
+            break;
         default: break;
         }
     } else if (!row.Reset) { // a value of the row
@@ -164,12 +164,9 @@ QVariant TVectorTableModel::data(const QModelIndex& index, int role) const {
                           : TVectorFile::FormatExpected(cell, col.Bits);
         case Qt::ToolTipRole: return failed ? Mismatch(*f, c) : QVariant();
         case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
-        case Qt::FontRole: {
-            if (!failed) break;
-            QFont font;
-            font.setBold(true);
-            return font;
-        }
+        case Qt::FontRole:
+            if (failed) return BoldFont();
+            break;
         case Qt::BackgroundRole:
             if (failed) return kFailCell;
             break;
