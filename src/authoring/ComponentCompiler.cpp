@@ -7,7 +7,9 @@
 #include "model/CrcDoc.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <algorithm>
 
 namespace {
@@ -112,10 +114,12 @@ TLibComponent MakeNewComponent(const TCircuitDoc& doc, const TDesignSurface& s) 
     for (const TIORec& pin : s.InputAr) {
         r.InputPosArray.push_back(pin.PosNo);
         r.InputIndexArray.push_back(pin.OrderIndex);
+        r.InputNames << pin.Name;
     }
     for (const TIORec& pin : s.OutputAr) {
         r.OutputPosArray.push_back(pin.PosNo);
         r.OutputIndexArray.push_back(pin.OrderIndex);
+        r.OutputNames << pin.Name;
     }
     r.MemoryLen = ComponentMemoryLen(doc);
     r.Code = doc.Code();
@@ -139,7 +143,15 @@ bool WriteNewComponent(TCircuitDoc& doc, TDesignSurface& surface, const QString&
     if (path) *path = file;
     const TLibComponent rec = MakeNewComponent(doc, surface);
     QString why;
+    // Names left by an earlier compile of this class go in any case; names that cannot be
+    // written are left out, the component is whole without them.
+    const QString names = PinNamesPath(file);
+    QFile::remove(names);
+    QSaveFile side(names);
+    const QByteArray text = PinNamesFileBytes(rec.ClassName, rec.InputNames, rec.OutputNames);
+    if (side.open(QIODevice::WriteOnly) && side.write(text) == text.size()) side.commit();
     if (!WriteComponentFile(file, rec, doc.Lib().GenerateKey(), &why)) {
+        QFile::remove(names);
         if (error)
             *error = QStringLiteral("Cannot create file \"%1\". %2")
                          .arg(QDir::toNativeSeparators(file), why);

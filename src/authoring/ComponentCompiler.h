@@ -31,18 +31,20 @@ TRegOutRec RegisterOutputEntry(int32_t cell, int inputPins);
 // writes a cell beyond it, so that the component's code never leaves its own memory.
 int32_t ComponentMemoryLen(const TCircuitDoc& doc);
 
-// The component record: pictures and pin rows and ranks of the checked surface, the document's
-// code (turned into library code by ReIndexIO first), its memory length and register outputs,
-// the component name from the class name. The key is left empty.
+// The component record: pictures, pin rows, ranks and names of the checked surface, the
+// document's code (turned into library code by ReIndexIO first), its memory length and register
+// outputs, the component name from the class name. The key is left empty.
 TLibComponent MakeNewComponent(const TCircuitDoc& doc, const TDesignSurface& surface);
 
 // The file of a class: `tempDir` (with a trailing "/") + the class name without leading and
 // trailing blanks + ".ga".
 QString NewComponentPath(const QString& tempDir, const QString& classNameText);
 
-// Checks, re-marks the document's code and writes the file with a fresh key. False with the lines
-// in `lines` when a check failed, or with the message in `error` when the file could not be
-// written (nothing is then left behind). `path` gets the file's path.
+// Checks, re-marks the document's code and writes the file with a fresh key, and beside it the
+// pin-names file (PinNamesPath; a pin-names file that cannot be written is left out, the
+// component does without names). False with the lines in `lines` when a check failed, or with the
+// message in `error` when the component file could not be written (nothing is then left behind).
+// `path` gets the component file's path.
 bool WriteNewComponent(TCircuitDoc& doc, TDesignSurface& surface, const QString& tempDir,
                        QStringList* lines, QString* path, QString* error);
 

@@ -1,6 +1,7 @@
 // Installing a component file: every refusal leaves the library, the index and the files on disk
 // as they were. The file is read whole before it is moved, so that a damaged file never enters
-// the library; when the index cannot be written the file goes back where it came from.
+// the library; when the index cannot be written the file goes back where it came from. The
+// pin-names file beside it moves with it.
 #include "authoring/ComponentInstaller.h"
 
 #include "authoring/LibraryFolders.h"
@@ -93,6 +94,11 @@ TComponentInstaller::TResult TComponentInstaller::Install(const QString& path) {
         if (!folderExisted) QDir(lib.LibPath()).rmdir(tab);
         return Refuse(readError, true);
     }
+    // The pin names go along when there are any; names left in the tab by an earlier class of
+    // this name never stay beside the new file.
+    const QString names = PinNamesPath(path), destNames = PinNamesPath(dest);
+    if (QFileInfo(destNames).isFile()) QFile::remove(destNames);
+    const bool namesMoved = QFileInfo(names).isFile() && QFile::rename(names, destNames);
     if (!ReadComponentInfo(dest, info)) return Refuse(readError, true);
 
     // Enter the item; the registry record only carries the key to the index writer, the new
@@ -122,6 +128,7 @@ TComponentInstaller::TResult TComponentInstaller::Install(const QString& path) {
         lib.Tabs() = oldTabs;
         lib.Palettes() = oldPalettes;
         QFile::rename(dest, path);
+        if (namesMoved) QFile::rename(destNames, names);
         if (!folderExisted) QDir(lib.LibPath()).rmdir(tab);
         FHost.MessageBox(QStringLiteral("Cannot write the library index. ") + writeError,
                          TMsgIcon::Error, mbOK);

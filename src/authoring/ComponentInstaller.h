@@ -39,7 +39,9 @@ public:
         Installed,      // the dialog closes with OK and the success message follows
         LibraryDamaged, // installed, but the reloaded library reported damage (message shown)
     };
-    // The Install button for the file at `path` (the path edit's text).
+    // The Install button for the file at `path` (the path edit's text). Its pin-names file
+    // (PinNamesPath), when there is one, moves into the tab folder with it and back when the
+    // installation is undone; it is never a reason to refuse.
     TResult Install(const QString& path);
     // The success message, shown after the dialog has closed.
     void InstallOk();

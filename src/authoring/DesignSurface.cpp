@@ -2,6 +2,7 @@
 // All sizes follow the cell size c; c/2 is c divided by 2 rounded toward zero.
 #include "authoring/DesignSurface.h"
 
+#include "authoring/BodyGenerator.h"
 #include "authoring/ClassName.h"
 #include "authoring/DefaultPictures.h"
 #include "model/CrcDoc.h"
@@ -106,6 +107,17 @@ void TDesignSurface::SetFrameSize(int width, int height) {
     FFrameWidth = width;
     FFrameHeight = height;
     FScrollMax = ScrollMaxFor(FFrameHeight);
+    UpdateLayout();
+}
+
+void TDesignSurface::GenerateBody() {
+    Body = TBodyGenerator::FromSurface(*this).Draw(ImageWidth(), ImageHeight());
+}
+
+void TDesignSurface::FitFrameToNames() {
+    const int image = TBodyGenerator::FromSurface(*this).FitWidth(ImageWidth(), ImageHeight());
+    FFrameWidth = image + 2;
+    FFrameLeft = FPanelWidth / 2 - FFrameWidth / 2;
     UpdateLayout();
 }
 

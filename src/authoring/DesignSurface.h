@@ -67,6 +67,13 @@ public:
     // Sets the frame's size directly (as a finished drag leaves it); then UpdateLayout.
     void SetFrameSize(int width, int height);
 
+    // The Generate button: a body picture of the image's size drawn from the class name edit's
+    // text and the pins where they are now (TBodyGenerator), replacing any body.
+    void GenerateBody();
+    // The default layout for a generated body: the frame widened, centred again, to the width
+    // TBodyGenerator::FitWidth gives for the pins' names and the class name (never narrower).
+    void FitFrameToNames();
+
     TSurfaceCursor Cursor() const { return FCursor; }
     // Status panel 0 and 1.
     const QString& StatusText(int panel) const { return FStatus[panel == 0 ? 0 : 1]; }

@@ -1,5 +1,7 @@
 #include "authoring/LibraryFolders.h"
 
+#include "library/LibComponent.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -60,9 +62,11 @@ void RemoveEntryFile(const QString& libPath, const QString& tabName, const QStri
     // Only inside a real tab folder of the library: a linked folder is not followed.
     const QFileInfo folder(TabFolderPath(libPath, tabName));
     if (folder.isSymLink() || !folder.isDir() || !InsideLibrary(libPath, folder.filePath())) return;
-    const QFileInfo info(file);
-    if (!info.isSymLink() && info.isDir()) return;
-    QFile::remove(file);
+    for (const QString& path : {file, PinNamesPath(file)}) {
+        const QFileInfo info(path);
+        if (!info.isSymLink() && info.isDir()) continue;
+        QFile::remove(path);
+    }
 }
 
 void RemoveTabFolder(const QString& libPath, const QString& tabName) {

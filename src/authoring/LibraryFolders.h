@@ -16,7 +16,7 @@ QString TabFolderPath(const QString& libPath, const QString& tabName);
 // empty when either name could lead outside the tab's folder.
 QString EntryFilePath(const QString& libPath, const QString& tabName, const QString& entry);
 
-// Deletes a component file of the library; failures are ignored.
+// Deletes a component file of the library and its pin-names file; failures are ignored.
 void RemoveEntryFile(const QString& libPath, const QString& tabName, const QString& entry);
 
 // Deletes a tab's folder: every file in it, every subfolder whose name holds no "." the same way,

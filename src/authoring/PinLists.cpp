@@ -16,13 +16,16 @@ std::vector<TMarkerPin> PinsOf(const std::vector<std::unique_ptr<TIOMarker>>& ma
         const TLinkCollection& bits = inputs ? marker.Input() : marker.Output();
         for (size_t b = 0; b < bits.size(); ++b)
             if (bits[b])
-                pins.push_back({marker.Name() + QLatin1Char('#') + QString::number(b), int(m),
-                                int(b), bits[b]});
+                pins.push_back({BitPinName(marker.Name(), int(b)), int(m), int(b), bits[b]});
     }
     return pins;
 }
 
 } // namespace
+
+QString BitPinName(const QString& markerName, int bit) {
+    return markerName + QLatin1Char('[') + QString::number(bit) + QLatin1Char(']');
+}
 
 std::vector<TMarkerPin> InputPins(const TCircuitDoc& doc) {
     return PinsOf(doc.InputList(), true);

@@ -101,10 +101,12 @@ void DropRuntimeDirWarning(QtMsgType type, const QMessageLogContext& context, co
     if (PreviousHandler) PreviousHandler(type, context, msg);
 }
 
-// Only `render` draws text, which needs a GUI application (on the offscreen platform, which
-// needs no display); every other command runs on a core application, without a platform plugin.
+// Only `render` and `compile` (whose generated bodies show the pin names) draw text, which needs
+// a GUI application (on the offscreen platform, which needs no display); every other command runs
+// on a core application, without a platform plugin.
 bool NeedsGui(int argc, char** argv) {
-    return argc > 1 && std::strcmp(argv[1], "render") == 0;
+    return argc > 1 &&
+           (std::strcmp(argv[1], "render") == 0 || std::strcmp(argv[1], "compile") == 0);
 }
 } // namespace
 

@@ -1,8 +1,10 @@
 // `wirebook-cli compile`: the Compile Component command followed by the New Component dialog's
-// compile with its default layout (pins on consecutive rows from row 1, the body frame 33 wide),
-// a body picture that fills the frame and the default icon unless pictures are given. Prints the
-// design checks' findings and the compiler's check lines, then the written file's path;
-// `--install TAB` then installs the file as the Install Component dialog does.
+// compile with its default layout (pins on consecutive rows from row 1, the body frame 33 wide)
+// and the default icon unless pictures are given. Without --body the body is generated: the pin
+// names and the class name on a light box, the frame widened until they fit (see
+// TBodyGenerator::FitWidth). Prints the design checks' findings and the compiler's check lines,
+// then the written file's path (the pin-names file lies beside it); `--install TAB` then installs
+// the file as the Install Component dialog does.
 // Exit status 1: a check found errors or the installation was refused (nothing more is done).
 #include "authoring/ComponentCompiler.h"
 #include "authoring/ComponentInstaller.h"
@@ -13,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 
 namespace {
 
@@ -91,8 +94,15 @@ int RunCompile(TCliArgs& args) {
     surface.CellSize = doc.CellSize();
     surface.Show(doc);
     surface.ClassNameText = className;
-    surface.Body =
-        bodyPath.isEmpty() ? DefaultBody(surface.ImageWidth(), surface.ImageHeight()) : body;
+    if (!bodyPath.isEmpty()) {
+        surface.Body = body;
+    } else if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        surface.FitFrameToNames();
+        surface.GenerateBody();
+    } else {
+        // Text needs a GUI application; without one the body stays plain.
+        surface.Body = DefaultBody(surface.ImageWidth(), surface.ImageHeight());
+    }
     if (!iconPath.isEmpty()) surface.Icon = icon;
 
     const QString tempDir = outDir.isEmpty()

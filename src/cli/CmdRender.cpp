@@ -24,6 +24,11 @@ int RunRender(TCliArgs& args) {
     const QString folder = LibFolder(args);
     const QString out = args.TakeOption(QStringLiteral("-o"));
     const bool run = args.TakeFlag(QStringLiteral("--run"));
+    const QString scaleText = args.TakeOption(QStringLiteral("--scale"), QStringLiteral("1"));
+    bool scaleOk = false;
+    const double scale = scaleText.toDouble(&scaleOk);
+    if (!scaleOk || scale < 0.1 || scale > 4)
+        throw TCliError{exUsage, QStringLiteral("--scale needs a number from 0.1 to 4, not ") + scaleText};
     QStringList pos = args.Positional();
     if (pos.isEmpty()) throw TCliError{exUsage, QStringLiteral("render needs a circuit file")};
     if (out.isEmpty()) throw TCliError{exUsage, QStringLiteral("render needs -o OUT.png")};
@@ -71,7 +76,7 @@ int RunRender(TCliArgs& args) {
                                 .arg(TCircuitDoc::MaxMemoryCells)};
         host.Highlighting = true;
     }
-    const QImage image = RenderDocumentImage(doc, kMargin);
+    const QImage image = RenderDocumentImage(doc, kMargin, scale);
     if (image.isNull())
         throw TCliError{exNoInput,
                         QStringLiteral("the circuit is too large to draw into one image")};
@@ -80,7 +85,7 @@ int RunRender(TCliArgs& args) {
 }
 
 const TCliCommand registrar("render",
-                            "render [--lib DIR] FILE.wbk -o OUT.png [--run] [NAME=VALUE ...]",
+                            "render [--lib DIR] FILE.wbk -o OUT.png [--scale S] [--run] [NAME=VALUE ...]",
                             RunRender);
 
 } // namespace

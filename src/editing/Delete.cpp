@@ -55,8 +55,13 @@ void TCircuitDoc::DeleteComponents() {
         DeleteEmptyLink(link);
     FSelectedLinkList.clear();
 
+    const bool elements =
+        !FSelectedCompList.empty() || !FSelectedInputList.empty() || !FSelectedOutputList.empty();
     DestroySelected(FComponentList, FSelectedCompList);
     DestroySelected(FInputList, FSelectedInputList);
     DestroySelected(FOutputList, FSelectedOutputList);
+    // Elements after a removed one moved down a place: the spatial index is built anew (removed
+    // links saw to that themselves).
+    if (elements) GeometryChanged();
     DocRepaint();
 }

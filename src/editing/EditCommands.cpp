@@ -22,6 +22,7 @@ bool TCircuitDoc::PasteCircuit(const QByteArray& bytes, std::optional<QPoint> at
     QString component;
     switch (TClipboardCodec::Paste(*this, bytes, at, &component)) {
     case TClipboardCodec::TPasteStatus::Ok:
+        GeometryChanged();
         break;
     case TClipboardCodec::TPasteStatus::UnknownKey:
         FHost.MessageBox(UnknownKeyMessage(component), TMsgIcon::Error, mbOK);

@@ -82,54 +82,51 @@ bool TCircuitDoc::LinkIntersect(PLinkNode& nFrom, PLinkNode& linkNode, TLink* cu
     PLinkNode node = linkNode;
     const TSelectedConnector& sc = FSelectedConnector;
 
-    if (sc.SelConnector == ctNone) {
-        for (const auto& linkPtr : FLinkList) {
-            TLink* link = linkPtr.get();
-            auto& nodes = link->Nodes;
-            for (size_t k = 0; k + 1 < nodes.size(); ++k) {
-                PLinkNode s = nodes[k], t = nodes[k + 1];
-                if (!s || !t || s == node || t == node) continue;
-                const bool horz = s->Y == t->Y && node->Y == s->Y &&
-                                  std::min(s->X, t->X) < node->X && node->X < std::max(s->X, t->X);
-                const bool vert = !horz && s->X == t->X && node->X == s->X &&
-                                  std::min(s->Y, t->Y) < node->Y && node->Y < std::max(s->Y, t->Y);
-                if (!horz && !vert) continue;
+    // The wire is changing: the searches take it as it is from now on.
+    MakeLive(ikLinks, curLink, FCurLinkID);
 
-                if (std::find(nodes.begin(), nodes.end(), node) != nodes.end()) {
-                    // The wire would cross itself: the node goes.
-                    for (int d = 0; d < 4; ++d)
-                        if (node->Child[d]) {
-                            Unlink(node, {d});
-                            break;
-                        }
-                    DropLast(curLink, linkNode);
-                    return true;
+    if (sc.SelConnector == ctNone) {
+        const TSegmentHit hit = SegmentAt(node->X, node->Y, node);
+        if (hit.Link < 0) return false;
+        TLink* link = FLinkList[size_t(hit.Link)].get();
+        auto& nodes = link->Nodes;
+        const size_t k = size_t(hit.Segment);
+        PLinkNode s = nodes[k], t = nodes[k + 1];
+        const bool horz = s->Y == t->Y; // the node lies strictly inside: never a point segment
+
+        if (std::find(nodes.begin(), nodes.end(), node) != nodes.end()) {
+            // The wire would cross itself: the node goes.
+            for (int d = 0; d < 4; ++d)
+                if (node->Child[d]) {
+                    Unlink(node, {d});
+                    break;
                 }
-                if (nFrom && (horz ? nFrom->Y == s->Y : nFrom->X == s->X)) {
-                    // The new segment would run along the crossed one: refused, drawing goes on
-                    // from the node before.
-                    Unlink(node, {0, 1, 2, 3});
-                    DropLast(curLink, linkNode);
-                    return false;
-                }
-                // A junction: the node splits (s, t) and becomes part of the crossed link too.
-                // Its own wire may only leave it across the crossed segment's axis.
-                const int lo = horz ? dirLeft : dirUp, hi = horz ? dirRight : dirDown;
-                if (node->Child[lo] || node->Child[hi]) return false;
-                PLinkNode first = (horz ? s->X < t->X : s->Y < t->Y) ? s : t;
-                PLinkNode second = first == s ? t : s;
-                node->NodeType = ntRect;
-                node->Child[lo] = first;
-                node->Child[hi] = second;
-                first->Child[hi] = node;
-                second->Child[lo] = node;
-                node->MainLink = curLink;
-                nodes.insert(nodes.begin() + std::ptrdiff_t(k) + 1, node);
-                node->ParentLink = link;
-                if (FLinkMode == lmBuild) EndLinkDrawing();
-                return false;
-            }
+            DropLast(curLink, linkNode);
+            return true;
         }
+        if (nFrom && (horz ? nFrom->Y == s->Y : nFrom->X == s->X)) {
+            // The new segment would run along the crossed one: refused, drawing goes on from the
+            // node before.
+            Unlink(node, {0, 1, 2, 3});
+            DropLast(curLink, linkNode);
+            return false;
+        }
+        // A junction: the node splits (s, t) and becomes part of the crossed link too. Its own
+        // wire may only leave it across the crossed segment's axis.
+        const int lo = horz ? dirLeft : dirUp, hi = horz ? dirRight : dirDown;
+        if (node->Child[lo] || node->Child[hi]) return false;
+        MakeLive(ikLinks, link, hit.Link);
+        PLinkNode first = (horz ? s->X < t->X : s->Y < t->Y) ? s : t;
+        PLinkNode second = first == s ? t : s;
+        node->NodeType = ntRect;
+        node->Child[lo] = first;
+        node->Child[hi] = second;
+        first->Child[hi] = node;
+        second->Child[lo] = node;
+        node->MainLink = curLink;
+        nodes.insert(nodes.begin() + std::ptrdiff_t(k) + 1, node);
+        node->ParentLink = link;
+        if (FLinkMode == lmBuild) EndLinkDrawing();
         return false;
     }
 

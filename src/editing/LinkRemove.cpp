@@ -19,6 +19,8 @@ void ClearPinSlot(TElement& element, PLinkNode n) {
 } // namespace
 
 void TCircuitDoc::ReleaseLinkNodes(TLink* link) {
+    // Other links keep the ground they cover: a junction cut out of a segment leaves the segment
+    // where it was, a junction that becomes a plain end stays put.
     std::vector<PLinkNode> owned;
     const auto& nodes = link->Nodes;
     for (size_t i = 0; i < nodes.size(); ++i) {
@@ -67,6 +69,10 @@ void TCircuitDoc::ReleaseLinkNodes(TLink* link) {
 }
 
 void TCircuitDoc::EraseLink(size_t index) {
+    // The links after it move down a place: the spatial index is built anew. Without any (a wire
+    // dropped right after it was started) nothing else changes place, and a list shorter than
+    // the index knows has it built anew anyway.
+    if (index + 1 < FLinkList.size()) GeometryChanged();
     TLink* link = FLinkList[index].get();
     if (FTreeView && FLinksRoot && int(index) < FLinksRoot->rowCount())
         FLinksRoot->removeRow(int(index));

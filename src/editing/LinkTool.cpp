@@ -73,6 +73,8 @@ void TCircuitDoc::StartLink() {
 void TCircuitDoc::ExtendLink() {
     if (FHost.HighlightingLink()) ResetLinkColors();
     TLink* l = FCurLink;
+    // The wire changes from here on: the searches take it as it is.
+    MakeLive(ikLinks, l, FCurLinkID);
     PLinkNode n = l->Nodes.back();
     const int d = FLinkDirect & 3;
     const int o = OppositeDir(d);

@@ -53,6 +53,8 @@ bool TCircuitDoc::PinPointOf(const TLinkNode& node, QPoint* point) const {
 }
 
 void TCircuitDoc::ShiftSelection(int32_t delta, Qt::Orientation axis) {
+    // Everything that moves is taken as it is by the searches from now on.
+    MakeSelectionLive();
     const bool horz = axis == Qt::Horizontal;
     const std::unordered_set<const TLink*> selected(FSelectedLinkList.begin(),
                                                     FSelectedLinkList.end());
@@ -103,6 +105,8 @@ void TCircuitDoc::Drag(int x, int y) {
 void TCircuitDoc::StepSelection() {
     const int c = FCellSize;
     const int64_t hr = ContentWidth, vr = ContentHeight;
+    // Everything that moves is taken as it is by the searches from now on.
+    MakeSelectionLive();
 
     // 1. One step per axis; the queue is worked off from its end, so the vertical step goes first.
     FMoveQueue.push_back(QPoint(FOldX, 0));

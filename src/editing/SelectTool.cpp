@@ -4,7 +4,6 @@
 #include "model/CrcDoc.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -78,40 +77,31 @@ void TCircuitDoc::AddLinkToSelection(TLink* link) {
         return;
     FSelectedLinkList.push_back(link);
     if (!FTreeView || !FLinksRoot) return;
-    for (size_t i = 0; i < FLinkList.size(); ++i)
-        if (FLinkList[i].get() == link) {
-            QStandardItem* item = FLinksRoot->child(int(i));
-            if (item && !FTreeView->IsSelected(item)) FTreeView->SelectAdd(item);
-            break;
-        }
+    const int64_t row = IndexOf(ikLinks, link);
+    QStandardItem* item = row >= 0 ? FLinksRoot->child(int(row)) : nullptr;
+    if (item && !FTreeView->IsSelected(item)) FTreeView->SelectAdd(item);
 }
 
 void TCircuitDoc::SelectInRect(QPoint from, QPoint to) {
     const TTouchRect r(from, to);
     std::unordered_set<const TLink*> selectedLinks(FSelectedLinkList.begin(),
                                                    FSelectedLinkList.end());
-    // Link positions for their tree items, built on first use.
-    std::unordered_map<const TLink*, int> linkRow;
-    auto treeItem = [&](const TLink* link) -> QStandardItem* {
-        if (!FTreeView || !FLinksRoot) return nullptr;
-        if (linkRow.empty())
-            for (size_t i = 0; i < FLinkList.size(); ++i)
-                linkRow[FLinkList[i].get()] = int(i);
-        auto it = linkRow.find(link);
-        return it == linkRow.end() ? nullptr : FLinksRoot->child(it->second);
-    };
-    auto addLink = [&](TLink* link) {
+    // `row` is the link's list position when known, else -1.
+    auto addLink = [&](TLink* link, int64_t row) {
         if (!link || !selectedLinks.insert(link).second) return;
         FSelectedLinkList.push_back(link);
-        if (QStandardItem* item = treeItem(link); item && !FTreeView->IsSelected(item))
+        if (!FTreeView || !FLinksRoot) return;
+        if (row < 0) row = IndexOf(ikLinks, link);
+        if (QStandardItem* item = row >= 0 ? FLinksRoot->child(int(row)) : nullptr;
+            item && !FTreeView->IsSelected(item))
             FTreeView->SelectAdd(item);
     };
     auto addPinLinks = [&](const TElement& e) {
-        if (e.IsMarker() && e.MainNode()) addLink(e.MainNode()->OwnerLink);
+        if (e.IsMarker() && e.MainNode()) addLink(e.MainNode()->OwnerLink, -1);
         for (PLinkNode n : e.Input())
-            if (n) addLink(n->OwnerLink);
+            if (n) addLink(n->OwnerLink, -1);
         for (PLinkNode n : e.Output())
-            if (n) addLink(n->OwnerLink);
+            if (n) addLink(n->OwnerLink, -1);
     };
     auto addElement = [&](auto* e, auto& selectedList) {
         addPinLinks(*e);
@@ -121,14 +111,23 @@ void TCircuitDoc::SelectInRect(QPoint from, QPoint to) {
         }
     };
 
-    for (const auto& c : FComponentList)
-        if (Touches(*c, r)) addElement(c.get(), FSelectedCompList);
-    for (const auto& m : FInputList)
-        if (Touches(*m, r)) addElement(m.get(), FSelectedInputList);
-    for (const auto& m : FOutputList)
-        if (Touches(*m, r)) addElement(m.get(), FSelectedOutputList);
-    for (const auto& l : FLinkList)
-        if (!selectedLinks.count(l.get()) && Touches(*l, r)) addLink(l.get());
+    // Only what the spatial index files near the rectangle can touch it; each list is still
+    // taken in its order.
+    std::vector<uint32_t> ids;
+    CandidatesIn(ikComponents, from, to, ids);
+    for (uint32_t i : ids)
+        if (TBaseComponent* c = FComponentList[i].get(); Touches(*c, r))
+            addElement(c, FSelectedCompList);
+    CandidatesIn(ikInputs, from, to, ids);
+    for (uint32_t i : ids)
+        if (TIOMarker* m = FInputList[i].get(); Touches(*m, r)) addElement(m, FSelectedInputList);
+    CandidatesIn(ikOutputs, from, to, ids);
+    for (uint32_t i : ids)
+        if (TIOMarker* m = FOutputList[i].get(); Touches(*m, r)) addElement(m, FSelectedOutputList);
+    CandidatesIn(ikLinks, from, to, ids);
+    for (uint32_t i : ids)
+        if (TLink* l = FLinkList[i].get(); !selectedLinks.count(l) && Touches(*l, r))
+            addLink(l, int64_t(i));
     DocRepaint();
 }
 

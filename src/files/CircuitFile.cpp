@@ -181,6 +181,7 @@ TCircuitDoc::TLoadStatus TCircuitDoc::LoadFromBytes(const QByteArray& data,
     }
     reader.MoveInto(FLinkList, FLinkListNames, FComponentList, FInputList, FOutputList,
                     FInsertedFlags);
+    GeometryChanged();
     // What was read is where the history starts.
     FHistory->Reset();
     AssertConsistent("reading a circuit");

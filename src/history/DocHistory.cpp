@@ -38,6 +38,7 @@ bool TCircuitDoc::HistoryStep(bool undo) {
         FMove = false;
     }
     if (!(undo ? FHistory->Undo() : FHistory->Redo())) return false;
+    GeometryChanged();
     AssertConsistent("an undo or redo");
     FModified = !FHistory->IsClean();
     FHost.SetStatusText(2, FModified ? QStringLiteral("Modified") : QString());

@@ -108,6 +108,7 @@ bool TLibrary::LoadComponent(size_t tab, const TIndexComponent& comp) {
         return false;
     }
     rec.CompKey = comp.Key;
+    LoadPinNames(path, rec); // never a reason to refuse the component
     FRegComponents.push_back(std::move(rec));
     const auto pos = static_cast<int32_t>(FRegComponents.size() - 1);
     if (fileKey != comp.Key)

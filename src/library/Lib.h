@@ -67,6 +67,8 @@ public:
     // loaded before the failure stay; OperationID and ButtonSize are set whatever the outcome.
     // A second Init appends to the registry and the key list. A tab or class name that is empty,
     // "." or "..", or holds a "/" or "\\", is never used as a path: its file counts as missing.
+    // Each component takes its pin names from the pin-names file beside it where there is a
+    // readable one (LoadPinNames); without one it loads all the same, without names.
     bool Init(const QString& libPath);
 
     // Writes the index from Tabs, Palettes and the registry keys. False (with the file system's

@@ -1,16 +1,20 @@
 // Component files (.ga): the full reader, the name-and-key reader, the icon reader and the
 // writer. Every count read from a file is checked against the bytes that remain before anything
-// is allocated, so a damaged file fails cleanly.
+// is allocated, so a damaged file fails cleanly. Pin-names files (.pins) beside them.
 #include "library/LibComponent.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QtEndian>
 
 namespace {
 
 constexpr int64_t kInstructionSize = 22;
+// A pin-names file holds a line per pin; anything larger is not one.
+constexpr qint64 kPinNamesFileLimit = 1 << 20;
 constexpr int64_t kRegOutputSize = 8;
 
 // Little-endian reads from a device of known size. The first failure sticks: later reads do
@@ -298,4 +302,98 @@ bool WriteComponentFile(const QString& path, const TLibComponent& comp, const QS
     if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit()) return true;
     if (error) *error = f.errorString();
     return false;
+}
+
+QString TLibComponent::PinName(bool output, int index) const {
+    return (output ? OutputNames : InputNames).value(index);
+}
+
+QString PinNamesPath(const QString& componentPath) {
+    QString path = componentPath;
+    if (path.endsWith(QStringLiteral(".ga"), Qt::CaseInsensitive)) path.chop(3);
+    return path + QStringLiteral(".pins");
+}
+
+namespace {
+
+// A name on one line: line breaks and other control characters become blanks.
+QString OneLine(const QString& name) {
+    QString s = name;
+    for (QChar& ch : s)
+        if (ch.unicode() < 0x20 || ch.unicode() == 0x7F) ch = QLatin1Char(' ');
+    return s;
+}
+
+// One side's lines: "in 0 A" and so on.
+void PutNames(QString& text, const char* side, const QStringList& names) {
+    for (qsizetype i = 0; i < names.size(); ++i)
+        text += QLatin1String(side) + QLatin1Char(' ') + QString::number(i) + QLatin1Char(' ') +
+                OneLine(names.at(i)) + QLatin1Char('\n');
+}
+
+} // namespace
+
+QByteArray PinNamesFileBytes(const QString& className, const QStringList& inputs,
+                             const QStringList& outputs) {
+    QString text = QStringLiteral("# Pin names of T") + OneLine(className) + QLatin1Char('\n');
+    PutNames(text, "in", inputs);
+    PutNames(text, "out", outputs);
+    return text.toUtf8();
+}
+
+bool ParsePinNames(const QByteArray& bytes, int inputs, int outputs, QStringList& inputNames,
+                   QStringList& outputNames) {
+    inputNames.clear();
+    outputNames.clear();
+    QStringDecoder decode(QStringDecoder::Utf8);
+    QString text = decode(bytes);
+    if (decode.hasError() || inputs < 0 || outputs < 0) return false;
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+
+    std::vector<QString> names[2] = {std::vector<QString>(size_t(inputs)),
+                                     std::vector<QString>(size_t(outputs))};
+    std::vector<bool> seen[2] = {std::vector<bool>(size_t(inputs)),
+                                 std::vector<bool>(size_t(outputs))};
+    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+        int side;
+        if (line.startsWith(QLatin1String("in ")))
+            side = 0;
+        else if (line.startsWith(QLatin1String("out ")))
+            side = 1;
+        else
+            return false;
+        line = line.mid(side == 0 ? 3 : 4);
+        qsizetype digits = 0;
+        while (digits < line.size() && line.at(digits).isDigit() &&
+               line.at(digits).unicode() < 0x80)
+            ++digits;
+        if (digits == 0 || digits > 9) return false;
+        const int index = line.left(digits).toInt();
+        if (digits < line.size() && line.at(digits) != QLatin1Char(' ')) return false;
+        const size_t k = size_t(index);
+        if (k >= seen[side].size() || seen[side][k]) return false;
+        seen[side][k] = true;
+        names[side][k] = line.mid(std::min(digits + 1, line.size())).toString();
+    }
+    for (const std::vector<bool>& side : seen)
+        for (bool s : side)
+            if (!s) return false;
+    for (QString& n : names[0])
+        inputNames << std::move(n);
+    for (QString& n : names[1])
+        outputNames << std::move(n);
+    return true;
+}
+
+void LoadPinNames(const QString& componentPath, TLibComponent& comp) {
+    comp.InputNames.clear();
+    comp.OutputNames.clear();
+    const QString path = PinNamesPath(componentPath);
+    if (!QFileInfo(path).isFile()) return;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() > kPinNamesFileLimit) return;
+    ParsePinNames(f.readAll(), int(comp.InputPosArray.size()), int(comp.OutputPosArray.size()),
+                  comp.InputNames, comp.OutputNames);
 }

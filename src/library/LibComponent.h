@@ -1,5 +1,5 @@
 // A library component class and its component file (.ga): full read, name-and-key read,
-// icon read and the writer.
+// icon read and the writer; and the pin names kept beside the component file (.pins).
 #pragma once
 
 #include "compiler/Code.h"
@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <vector>
 
@@ -39,6 +40,13 @@ struct TLibComponent {
     int32_t MemoryLen = 0;
     int32_t CodeLen = 0;
     TCodeList Code;
+    // The names of the source circuit's markers, one per pin in pin order, from the pin-names
+    // file beside the component file; both empty when there is none or it does not fit.
+    QStringList InputNames;
+    QStringList OutputNames;
+
+    // The name of input or output pin `index`; empty when the component has no pin names.
+    QString PinName(bool output, int index) const;
 };
 
 using TLibComponentCollection = std::vector<TLibComponent>;
@@ -71,3 +79,21 @@ QByteArray ComponentFileBytes(const TLibComponent& comp, const QString& key);
 // system's message in `error`) when the file cannot be written; nothing half-written is left.
 bool WriteComponentFile(const QString& path, const TLibComponent& comp, const QString& key,
                         QString* error = nullptr);
+
+// The pin-names file of a component file: "TAdder.ga" gives "TAdder.pins" beside it. It is plain
+// UTF-8 text, one line per pin, inputs first, each in pin order:
+//   in 0 Cin
+//   out 1 Cout
+// (the side, the pin index, one blank and the name up to the line's end). Empty lines and lines
+// starting with "#" are ignored.
+QString PinNamesPath(const QString& componentPath);
+// The file's bytes for these names, with a comment line naming the class.
+QByteArray PinNamesFileBytes(const QString& className, const QStringList& inputs,
+                             const QStringList& outputs);
+// Reads the names of `inputs` input and `outputs` output pins. False (lists left empty) when the
+// text is not UTF-8, a line cannot be read, or a pin is missing or named twice.
+bool ParsePinNames(const QByteArray& text, int inputs, int outputs, QStringList& inputNames,
+                   QStringList& outputNames);
+// Fills comp.InputNames and comp.OutputNames from the pin-names file beside `componentPath`, for
+// the component's pin counts. A missing, unreadable or damaged file leaves both empty.
+void LoadPinNames(const QString& componentPath, TLibComponent& comp);

@@ -49,6 +49,7 @@ void TCircuitDoc::Clear() {
     }
     FSelectedOutputList.clear();
     FComponentListSort.clear(); // it would only point at released components
+    GeometryChanged();
     FHost.RepaintDocument(this);
 }
 

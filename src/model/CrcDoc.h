@@ -8,6 +8,7 @@
 #include "model/DocHost.h"
 #include "model/IO.h"
 #include "model/LinkNode.h"
+#include "model/SpatialIndex.h"
 
 #include <QPoint>
 #include <QString>
@@ -31,6 +32,12 @@ struct TSelectedConnector {
     TConnectorType SelConnector = ctNone;
     int32_t SelIndex = 0;
     QPoint ConnPoint;
+};
+
+// A segment of a link: nodes Segment and Segment + 1 of link Link (list positions); -1 for none.
+struct TSegmentHit {
+    int32_t Link = -1;
+    int32_t Segment = -1;
 };
 
 class TCircuitDoc {
@@ -197,6 +204,19 @@ public:
     bool LinkIntersect(PLinkNode& nFrom, PLinkNode& linkNode, TLink* curLink);
     // True when a node of `curLink` lies exactly on (x, y).
     bool PointIntersect(int32_t x, int32_t y, const TLink* curLink) const;
+    // The pin whose pointer zone holds content point (px, py), as pointer tracking finds it for
+    // SelectedConnector: the first component pin in list order, replaced by an input marker's
+    // pin, then by an output marker's (within each marker list a later hit wins, and a 1-bit
+    // marker's hit ends that list).
+    TSelectedConnector ConnectorAt(int64_t px, int64_t py);
+    // The first segment, in link order and then node order, that holds (x, y) strictly between
+    // its ends and runs horizontally or vertically through it; segments ending in `skip` are left
+    // out. What LinkIntersect joins a new node to.
+    TSegmentHit SegmentAt(int32_t x, int32_t y, const TLinkNode* skip = nullptr);
+    // Whoever changes the circuit's geometry or lists outside the editing handlers (reading a
+    // file, undo and redo, pasting, building directly) calls this afterwards: the spatial index
+    // behind the searches is built anew on its next use.
+    void GeometryChanged() { ++FGeomVersion; }
     // Removes a link from the document: junctions of other links on it become plain end nodes,
     // its own junctions are cut out of the links they split, pin slots holding its nodes are
     // cleared; its tree item, name and list entry go, and it leaves the selection.
@@ -247,15 +267,17 @@ public:
 
     // ---- drawing ----------------------------------------------------------------------------
     // Draws the visible part of the document (scroll offsets, size of the drawing surface) onto
-    // `painter`, whose origin is the surface's top-left corner. While a wire is being drawn it
-    // also projects the pointer onto the axis of the wire's last node (FMovX or FMovY changes).
-    void Paint(QPainter& painter);
+    // `painter`, whose origin is the surface's top-left corner. Drawing changes nothing.
+    void Paint(QPainter& painter) const;
     // The same for any content rectangle: `area`'s top-left corner lands on the painter's origin.
-    // Only what overlaps `area` is drawn.
-    void PaintArea(QPainter& painter, const QRect& area);
+    // Only what overlaps `area` is drawn. The painter's scale sets the level of detail: below
+    // half size no text, below 0.3 plain boxes and lines.
+    void PaintArea(QPainter& painter, const QRect& area) const;
     // The content rectangle covered by the wires, markers, components and their labels; an empty
     // rectangle for an empty document.
     QRect UsedArea() const;
+    // The same for the selected elements and wires only.
+    QRect SelectionArea() const;
     // Background colour of the drawing surface and of labels (RGB), white.
     uint32_t FonColor() const { return FFonColor; }
 
@@ -379,6 +401,7 @@ private:
 
     // drawing
     uint32_t FFonColor = 0xFFFFFF; // background colour, RGB
+    QRect Area(bool selectedOnly) const;
 
     // compiler, checks and run: the private steps of Build and Compile, and the linked code's
     // execution form with what the link needed beyond the circuit's own cells
@@ -436,4 +459,17 @@ private:
     bool PinPointOf(const TLinkNode& node, QPoint* point) const;
     void EndLinkDrawing();
     bool FPointerTracked = false; // editing: a pointer move has set FMovX and FMovY
+
+    // spatial index of the searches (src/editing/Search.cpp): each kind's grid is built when a
+    // search finds it older than FGeomVersion; the wire being drawn and a dragged selection are
+    // made live in it instead
+    uint64_t FGeomVersion = 0;
+    TSpatialIndex FSpatial;
+    const TBoxGrid& Spatial(TIndexKind kind);
+    // The position of `object` (a TBaseComponent, TIOMarker or TLink) in the list of `kind`, -1
+    // when it is in none; `hint` is tried first.
+    int64_t IndexOf(TIndexKind kind, const void* object, int64_t hint = -1);
+    void MakeLive(TIndexKind kind, const void* object, int64_t hint = -1);
+    void MakeSelectionLive();
+    void CandidatesIn(TIndexKind kind, QPoint from, QPoint to, std::vector<uint32_t>& ids);
 };

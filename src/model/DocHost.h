@@ -24,6 +24,9 @@ public:
     virtual bool HighlightingLink() const = 0;
     virtual bool IOLabel() const = 0;
     virtual bool CompLabel() const = 0;
+    // Multi-bit markers show their values beside their bodies (and, with link highlighting, their
+    // pin stubs the colours of their bits). Off: the plain drawing.
+    virtual bool MarkerValues() const { return false; }
 
     // Status bar panel 0..3.
     virtual void SetStatusText(int panel, const QString& text) = 0;

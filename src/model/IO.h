@@ -4,6 +4,7 @@
 #include "model/Element.h"
 
 class QPainter;
+class QRect;
 
 class TIOMarker : public TElement {
 public:
@@ -25,10 +26,22 @@ public:
     // A 1-bit marker's pin node lives in MainNode; it is a link's node, not the marker's.
     void SetMainNode(PLinkNode n) { FMainNode = n; }
 
-    // Draws the marker at its position shifted by (-scrollX, -scrollY); `showLabel` adds its name,
-    // on the background colour `fonColor` (RGB).
+    // How a marker is drawn beyond its body and stubs.
+    struct TPaintOptions {
+        bool Label = false;     // its name
+        bool Value = false;     // a multi-bit marker's value in decimal beside its body
+        bool PinColors = false; // a multi-bit marker's pin stubs red or blue by their bit
+        bool Text = true;       // any text at all (off when the drawing is too small to read)
+    };
+    // Draws the marker at its position shifted by (-scrollX, -scrollY), with text on the
+    // background colour `fonColor` (RGB).
     void Paint(QPainter& painter, int scrollX, int scrollY, int cellSize, bool showLabel,
                uint32_t fonColor) const;
+    void Paint(QPainter& painter, int scrollX, int scrollY, int cellSize,
+               const TPaintOptions& options, uint32_t fonColor) const;
+    // Where Paint puts the value of a multi-bit marker (content coordinates), for the text
+    // `text`: left of an input's body, right of an output's.
+    QRect ValueRect(const QString& text, int cellSize) const;
 
 private:
     int32_t FW = 0;

@@ -7,8 +7,10 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QVector>
 #include <QRect>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <unordered_set>
 
@@ -18,6 +20,23 @@ namespace {
 
 // Room kept around shapes for square marks (2 pixels) and the pointer circle (3 pixels).
 constexpr int kMarkRoom = 4;
+
+// Below these scales of the drawing text is left out (the label font would be under about six
+// pixels high), and then pin stubs, marks and body pictures too: plain boxes and lines.
+constexpr double kTextScale = 0.5;
+constexpr double kDetailScale = 0.3;
+const QColor kPlainBody{235, 235, 245};
+const QColor kPlainMarker{255, 255, 255};
+
+double PaintScale(const QPainter& p) {
+    const double s = std::abs(p.worldTransform().m11());
+    return s > 0 ? s : 1.0;
+}
+
+// A wire end on no pin and on no other wire.
+bool FreeEnd(const TLinkNode* n) {
+    return n && !n->CmpOwnerPtr && !n->ParentLink;
+}
 
 // Generous width of a label for culling: no glyph of the label font is wider than this.
 int LabelWidthBound(const QString& s) { return int(s.size()) * 12 + 4; }
@@ -37,7 +56,7 @@ const TLibComponent* Record(const TLibrary& lib, int32_t libID) {
 // What a marker may cover when drawn: body, stubs, label, selection marks. `labelWidth` gives the
 // width of its name in pixels.
 template <class WidthFn>
-QRect MarkerBounds(const TIOMarker& m, int c, bool label, WidthFn labelWidth) {
+QRect MarkerBounds(const TIOMarker& m, int c, bool label, WidthFn labelWidth, bool value = false) {
     const int x = m.X(), y = m.Y(), w = m.Width(), h = m.Height();
     QRect r;
     if (m.Bits() == 1) {
@@ -52,6 +71,7 @@ QRect MarkerBounds(const TIOMarker& m, int c, bool label, WidthFn labelWidth) {
     } else {
         r = Span(x - c, y, x + w + c, y + h, kMarkRoom);
         if (label) r |= QRect(x, y - c - 5, labelWidth(m.Name()), LabelHeight());
+        if (value) r |= m.ValueRect(QStringLiteral("4294967295"), c);
     }
     return r;
 }
@@ -72,17 +92,23 @@ QRect ComponentBounds(const TBaseComponent& cmp, const TLibComponent* rec, int c
 
 } // namespace
 
-void TCircuitDoc::Paint(QPainter& painter) {
+void TCircuitDoc::Paint(QPainter& painter) const {
     PaintArea(painter, QRect(FScrollX, FScrollY, FClientWidth, FClientHeight));
 }
 
-void TCircuitDoc::PaintArea(QPainter& p, const QRect& area) {
+void TCircuitDoc::PaintArea(QPainter& p, const QRect& area) const {
     const int c = FCellSize;
     const QColor fon = QColor::fromRgb(FFonColor);
     const bool highlighting = FHost.HighlightingLink();
     const bool ioLabel = FHost.IOLabel();
     const bool compLabel = FHost.CompLabel();
+    const bool markerValues = FHost.MarkerValues();
     const TLibrary& lib = FHost.Library();
+    // Level of detail: below a readable size text goes first, then stubs, marks and pictures, so
+    // that a zoomed-out drawing stays legible and quick.
+    const double scale = PaintScale(p);
+    const bool text = scale >= kTextScale;
+    const bool detail = scale >= kDetailScale;
 
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -93,19 +119,46 @@ void TCircuitDoc::PaintArea(QPainter& p, const QRect& area) {
     p.translate(-area.x(), -area.y());
 
     // 2. Wires. A colour switch of a highlighted link stays for its following segments, so every
-    // segment is looked at; only visible ones are drawn.
+    // segment is looked at; only visible ones are drawn. Plain drawing gathers the segments of a
+    // colour and draws them at once.
     std::unordered_set<const TLink*> selected(FSelectedLinkList.begin(), FSelectedLinkList.end());
     auto visible = [&area](const QRect& r) { return r.intersects(area); };
+    std::vector<std::pair<QColor, QVector<QLine>>> batches;
+    auto batch = [&batches](const QColor& colour) -> QVector<QLine>& {
+        for (auto& b : batches)
+            if (b.first == colour) return b.second;
+        batches.emplace_back(colour, QVector<QLine>());
+        return batches.back().second;
+    };
+    std::vector<const TLinkNode*> freeEnds;
+    // Culling by plain comparisons against the area grown by the room of a mark: a paint of a
+    // large document looks at every segment.
+    const int left = area.left() - kMarkRoom, right = area.right() + kMarkRoom;
+    const int top = area.top() - kMarkRoom, bottom = area.bottom() + kMarkRoom;
+    auto shows = [&](const TLinkNode* a, const TLinkNode* b) {
+        return std::max(a->X, b->X) >= left && std::min(a->X, b->X) <= right &&
+               std::max(a->Y, b->Y) >= top && std::min(a->Y, b->Y) <= bottom;
+    };
+    // The pen is set only when something is drawn in another colour than the last.
+    QColor penColour;
+    bool penSet = false;
+    auto usePen = [&](const QColor& colour) {
+        if (penSet && penColour == colour) return;
+        SetPenAndBrush(p, colour);
+        penColour = colour;
+        penSet = true;
+    };
     for (const auto& linkPtr : FLinkList) {
         const TLink& link = *linkPtr;
         const auto& nodes = link.Nodes;
         if (nodes.empty()) continue;
-        const bool sel = selected.count(&link) != 0;
+        const bool sel = !selected.empty() && selected.count(&link) != 0;
         QColor cur = sel ? kBlack : kWireGray;
-        SetPenAndBrush(p, cur);
         auto mark = [&](const TLinkNode* n) {
-            if (n && n->NodeType == ntRect && visible(Span(n->X, n->Y, n->X, n->Y, kMarkRoom)))
+            if (detail && n && n->NodeType == ntRect && shows(n, n)) {
+                usePen(cur);
                 SquareMark(p, n->X, n->Y);
+            }
         };
         mark(nodes.front());
         for (size_t k = 0; k + 1 < nodes.size(); ++k) {
@@ -113,15 +166,38 @@ void TCircuitDoc::PaintArea(QPainter& p, const QRect& area) {
             const TLinkNode* b = nodes[k + 1];
             if (!a || !b) continue;
             if (highlighting) {
-                QColor next = cur;
-                if (a->Color == cRed || b->Color == cRed) next = sel ? kRed : kLightRed;
-                if (a->Color == cBlue || b->Color == cBlue) next = sel ? kBlue : kSkyBlue;
-                if (next != cur) SetPenAndBrush(p, cur = next);
+                if (a->Color == cRed || b->Color == cRed) cur = sel ? kRed : kLightRed;
+                if (a->Color == cBlue || b->Color == cBlue) cur = sel ? kBlue : kSkyBlue;
             }
-            if (visible(Span(a->X, a->Y, b->X, b->Y, kMarkRoom))) p.drawLine(a->X, a->Y, b->X, b->Y);
+            if (shows(a, b)) {
+                if (detail) {
+                    usePen(cur);
+                    p.drawLine(a->X, a->Y, b->X, b->Y);
+                } else {
+                    batch(cur).append(QLine(a->X, a->Y, b->X, b->Y));
+                }
+            }
             mark(a);
         }
         mark(nodes.back());
+        if (detail) {
+            auto freeEnd = [&](const TLinkNode* n) {
+                if (FreeEnd(n) && shows(n, n)) freeEnds.push_back(n);
+            };
+            freeEnd(nodes.front());
+            if (nodes.size() > 1) freeEnd(nodes.back());
+        }
+    }
+    for (const auto& [colour, lines] : batches) {
+        p.setPen(QPen(colour, 0));
+        p.drawLines(lines);
+    }
+    // A wire end that is attached to nothing: a small open circle, so that a wire that only looks
+    // attached to a pin shows before a run gives a wrong result.
+    if (!freeEnds.empty()) {
+        p.setPen(QPen(kBlack, 0));
+        p.setBrush(fon);
+        for (const TLinkNode* n : freeEnds) p.drawEllipse(QRect(n->X - 3, n->Y - 3, 6, 6));
     }
     p.restore();
 
@@ -130,19 +206,41 @@ void TCircuitDoc::PaintArea(QPainter& p, const QRect& area) {
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setBackgroundMode(Qt::TransparentMode);
     auto widthBound = [](const QString& s) { return LabelWidthBound(s); };
+    TIOMarker::TPaintOptions options;
+    options.Label = ioLabel;
+    options.Value = markerValues;
+    options.PinColors = markerValues && highlighting;
+    options.Text = text;
+    QVector<QRect> plainMarkers;
     for (const auto* list : {&FInputList, &FOutputList})
-        for (const auto& m : *list)
-            if (visible(MarkerBounds(*m, c, ioLabel, widthBound)))
-                m->Paint(p, area.x(), area.y(), c, ioLabel, FFonColor);
+        for (const auto& m : *list) {
+            if (!visible(MarkerBounds(*m, c, ioLabel && text, widthBound, markerValues && text)))
+                continue;
+            if (detail)
+                m->Paint(p, area.x(), area.y(), c, options, FFonColor);
+            else
+                plainMarkers.append(QRect(m->X() - area.x(), m->Y() - area.y(), m->Width(), m->Height()));
+        }
+    if (!plainMarkers.isEmpty()) {
+        p.setPen(QPen(kWireGray, 0));
+        p.setBrush(kPlainMarker);
+        p.drawRects(plainMarkers);
+    }
 
     p.translate(-area.x(), -area.y());
 
-    // 4. Components: body picture, pin stubs, selection marks, label.
+    // 4. Components: body picture, pin stubs, selection marks, label; plain drawing: one outlined
+    // box each, drawn at once.
+    QVector<QRect> plainBodies;
     for (const auto& cmpPtr : FComponentList) {
         const TBaseComponent& cmp = *cmpPtr;
         const TLibComponent* rec = Record(lib, cmp.LibID());
-        if (!visible(ComponentBounds(cmp, rec, c, compLabel, widthBound))) continue;
+        if (!visible(ComponentBounds(cmp, rec, c, compLabel && text, widthBound))) continue;
         const int x = cmp.X(), y = cmp.Y(), w = cmp.Width(), h = cmp.Height();
+        if (!detail) {
+            plainBodies.append(QRect(x, y, w, h));
+            continue;
+        }
         if (rec) {
             // The picture keeps white as its transparent colour; laid on white it is copied as is.
             p.fillRect(QRect(x, y, w, h), kWhite);
@@ -161,54 +259,26 @@ void TCircuitDoc::PaintArea(QPainter& p, const QRect& area) {
                 for (int j = 0; j < 3; ++j)
                     if (i != 1 || j != 1) SquareMark(p, xs[i], ys[j]);
         }
-        if (compLabel) Label(p, x, y - c - 5, cmp.Name(), fon);
+        if (compLabel && text) Label(p, x, y - c - 5, cmp.Name(), fon);
+    }
+    if (!plainBodies.isEmpty()) {
+        p.setPen(QPen(kWireGray, 0));
+        p.setBrush(kPlainBody);
+        p.drawRects(plainBodies);
     }
 
-    // 5. The pin under the pointer: a red circle on the outer end of its stub.
-    {
-        const TSelectedConnector& sc = FSelectedConnector;
-        const int i = sc.CompIndex;
-        const int pin = sc.SelIndex;
-        bool found = false;
-        QPoint at;
-        if ((sc.SelConnector == ctInput || sc.SelConnector == ctOutput) && i >= 0 &&
-            size_t(i) < FComponentList.size()) {
-            const TBaseComponent& cmp = *FComponentList[size_t(i)];
-            if (const TLibComponent* rec = Record(lib, cmp.LibID())) {
-                const auto& rows = sc.SelConnector == ctInput ? rec->InputPosArray : rec->OutputPosArray;
-                if (pin >= 0 && size_t(pin) < rows.size()) {
-                    const int py = cmp.Y() + rows[size_t(pin)] * c;
-                    at = sc.SelConnector == ctInput ? QPoint(cmp.X() - c, py)
-                                                    : QPoint(cmp.X() + cmp.Width() + c, py);
-                    found = true;
-                }
-            }
-        } else if (sc.SelConnector == ctSingInput && i >= 0 && size_t(i) < FInputList.size()) {
-            const TIOMarker& m = *FInputList[size_t(i)];
-            at = m.Bits() == 1 ? QPoint(m.X() + c + c / 2, m.Y() + c / 2)
-                               : QPoint(m.X() + 4 * c, m.Y() + (pin + 1) * c);
-            found = true;
-        } else if (sc.SelConnector == ctSingOutput && i >= 0 && size_t(i) < FOutputList.size()) {
-            const TIOMarker& m = *FOutputList[size_t(i)];
-            at = m.Bits() == 1 ? QPoint(m.X() - c / 2, m.Y() + c / 2)
-                               : QPoint(m.X() - c, m.Y() + (pin + 1) * c);
-            found = true;
-        }
-        if (found) {
-            SetPenAndBrush(p, kRed);
-            p.drawEllipse(QRect(at.x() - 3, at.y() - 3, 6, 6));
-        }
+    // 5. The pin under the pointer: a red circle on the point where a wire attaches to it.
+    if (FSelectedConnector.SelConnector != ctNone) {
+        const QPoint at = FSelectedConnector.ConnPoint;
+        SetPenAndBrush(p, kRed);
+        p.drawEllipse(QRect(at.x() - 3, at.y() - 3, 6, 6));
     }
 
-    // 6. The wire being drawn follows the pointer on the axis of its last node; the projected
-    // pointer is kept, so the next click places its node there.
+    // 6. The wire being drawn, from its last node to the pointer (kept on the node's axis by the
+    // pointer handler).
     if (FLinkMode == lmBuild && FCurLinkID >= 0 && size_t(FCurLinkID) < FLinkList.size() &&
         !FLinkList[size_t(FCurLinkID)]->Nodes.empty() && FLinkList[size_t(FCurLinkID)]->Nodes.back()) {
         const TLinkNode& last = *FLinkList[size_t(FCurLinkID)]->Nodes.back();
-        if (std::abs(last.X - FMovX) > std::abs(last.Y - FMovY))
-            FMovY = last.Y;
-        else
-            FMovX = last.X;
         p.setPen(QPen(kSkyBlue, 0));
         p.drawLine(last.X, last.Y, FMovX, FMovY);
     }
@@ -226,17 +296,30 @@ void TCircuitDoc::PaintArea(QPainter& p, const QRect& area) {
 }
 
 QRect TCircuitDoc::UsedArea() const {
+    return Area(false);
+}
+
+QRect TCircuitDoc::SelectionArea() const {
+    return Area(true);
+}
+
+QRect TCircuitDoc::Area(bool selectedOnly) const {
     const int c = FCellSize;
     const TLibrary& lib = FHost.Library();
     const QFontMetrics fm(LabelFont());
     auto width = [&fm](const QString& s) { return fm.horizontalAdvance(s); };
     QRect r;
+    std::unordered_set<const TLink*> selected(FSelectedLinkList.begin(), FSelectedLinkList.end());
     for (const auto& link : FLinkList)
-        for (const TLinkNode* n : link->Nodes)
-            if (n) r |= Span(n->X, n->Y, n->X, n->Y, 2);
+        if (!selectedOnly || selected.count(link.get()))
+            for (const TLinkNode* n : link->Nodes)
+                if (n) r |= Span(n->X, n->Y, n->X, n->Y, 2);
     for (const auto* list : {&FInputList, &FOutputList})
-        for (const auto& m : *list) r |= MarkerBounds(*m, c, FHost.IOLabel(), width);
+        for (const auto& m : *list)
+            if (!selectedOnly || m->Selected())
+                r |= MarkerBounds(*m, c, FHost.IOLabel(), width, FHost.MarkerValues());
     for (const auto& cmp : FComponentList)
-        r |= ComponentBounds(*cmp, Record(lib, cmp->LibID()), c, FHost.CompLabel(), width);
+        if (!selectedOnly || cmp->Selected())
+            r |= ComponentBounds(*cmp, Record(lib, cmp->LibID()), c, FHost.CompLabel(), width);
     return r;
 }

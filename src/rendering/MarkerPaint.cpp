@@ -2,12 +2,29 @@
 #include "model/IO.h"
 #include "rendering/PaintStyle.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 using namespace wbpaint;
 
 void TIOMarker::Paint(QPainter& p, int scrollX, int scrollY, int c, bool showLabel,
                       uint32_t fonColor) const {
+    TPaintOptions options;
+    options.Label = showLabel;
+    Paint(p, scrollX, scrollY, c, options, fonColor);
+}
+
+QRect TIOMarker::ValueRect(const QString& text, int c) const {
+    const QFontMetrics fm(LabelFont());
+    const int w = fm.horizontalAdvance(text), h = fm.height();
+    const int y = FY + FH / 2 - h / 2;
+    // Inputs have their pins on the right, outputs on the left: the value takes the free side.
+    return IsInput() ? QRect(FX - w - c / 2, y, w, h) : QRect(FX + FW + c / 2, y, w, h);
+}
+
+void TIOMarker::Paint(QPainter& p, int scrollX, int scrollY, int c, const TPaintOptions& options,
+                      uint32_t fonColor) const {
+    const bool showLabel = options.Label && options.Text;
     const int x = FX - scrollX;
     const int y = FY - scrollY;
     const int w = FW;
@@ -33,12 +50,18 @@ void TIOMarker::Paint(QPainter& p, int scrollX, int scrollY, int c, bool showLab
         p.setPen(QPen(kWireGray, 0));
         p.setBrush(kWhite);
         BoxRect(p, x, y, x + w, y + h);
-        Label(p, x + 3, y + 1, QString::number(bits), kWhite);
+        if (options.Text) Label(p, x + 3, y + 1, QString::number(bits), kWhite);
         for (int i = 1; i <= bits; ++i) {
+            if (options.PinColors) p.setPen(QPen((FIntVal >> (i - 1)) & 1u ? kRed : kBlue, 0));
             if (IsInput())
                 p.drawLine(x + w, y + i * c, x + w + c, y + i * c);
             else
                 p.drawLine(x - c, y + i * c, x, y + i * c);
+        }
+        if (options.Value && options.Text) {
+            const QString text = QString::number(FIntVal);
+            const QRect r = ValueRect(text, c).translated(-scrollX, -scrollY);
+            Label(p, r.x(), r.y(), text, fon);
         }
     }
 

@@ -4,6 +4,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include <array>
+
 namespace {
 const QColor kInk(40, 40, 40);
 const QColor kPaper(255, 255, 255);
@@ -116,6 +118,30 @@ QPixmap Draw(const QString& name) {
         p.setPen(Qt::NoPen);
         p.setBrush(kDisk);
         p.drawPolygon(QPolygonF({QPointF(14, 8), QPointF(19.5, 11), QPointF(14, 14)}));
+    } else if (name == QLatin1String("zoomin") || name == QLatin1String("zoomout")) {
+        // A magnifier with a plus or a minus in its glass.
+        p.setPen(QPen(kInk, 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(15, 15, 21, 21);
+        p.setPen(QPen(kInk, 1.5));
+        p.setBrush(kPaper);
+        p.drawEllipse(QRectF(3, 3, 13, 13));
+        p.setPen(QPen(kInk, 2));
+        p.drawLine(QPointF(6.5, 9.5), QPointF(12.5, 9.5));
+        if (name == QLatin1String("zoomin")) p.drawLine(QPointF(9.5, 6.5), QPointF(9.5, 12.5));
+    } else if (name == QLatin1String("fit")) {
+        // Four corners around a small circuit: everything in view.
+        p.setPen(QPen(kInk, 2));
+        for (const auto& [x, y, dx, dy] : {std::array{3, 3, 1, 1}, std::array{21, 3, -1, 1},
+                                          std::array{3, 21, 1, -1}, std::array{21, 21, -1, -1}}) {
+            p.drawLine(x, y, x + 5 * dx, y);
+            p.drawLine(x, y, x, y + 5 * dy);
+        }
+        p.setPen(QPen(kInk, 1));
+        p.setBrush(kSky);
+        p.drawRect(9, 8, 6, 8);
+        p.drawLine(6, 10, 9, 10);
+        p.drawLine(6, 14, 9, 14);
+        p.drawLine(15, 12, 18, 12);
     } else if (name == QLatin1String("compile")) {
         p.setPen(QPen(kInk, 1));
         p.setBrush(kSky);

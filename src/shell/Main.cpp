@@ -220,6 +220,7 @@ void TMainForm::CreateActions() {
     ItInstallComponent = new QAction(QStringLiteral("Install Component"), this);
     connect(ItInstallComponent, &QAction::triggered, this, &TMainForm::ItInstallComponentClick);
     CreateEditActions();
+    CreateViewActions();
 }
 
 void TMainForm::CreateMenus() {
@@ -249,6 +250,9 @@ void TMainForm::CreateMenus() {
     view->addAction(ItLinkHigh);
     view->addAction(ItIOLabel);
     view->addAction(ItCompLabel);
+    view->addAction(ItMarkerValues);
+    view->addSeparator();
+    for (QAction* a : {ActZoomIn, ActZoomOut, ActZoomActual, ActFit, ActFitSelection}) view->addAction(a);
     QMenu* run = menuBar()->addMenu(QStringLiteral("Run"));
     run->addAction(ActRun);
     run->addAction(ActRunUntilStable);
@@ -271,7 +275,8 @@ void TMainForm::CreateToolBar(QWidget* panel) {
     const QList<QAction*> order = {ActNew,     ActOpen,  ActSave, ActSaveAll, ActClose,
                                    ActCloseAll, nullptr, ActUndo, ActRedo, nullptr,
                                    ActConfigurePalette,
-                                   ActObjectInspector, ActIOResults, nullptr, ActRun,
+                                   ActObjectInspector, ActIOResults, nullptr, ActZoomIn,
+                                   ActZoomOut, ActFit, nullptr, ActRun,
                                    ActRunUntilStable, ActCompile, nullptr, ActExit};
     for (QAction* a : order) {
         if (!a) {
@@ -363,12 +368,12 @@ void TMainForm::CreateLeftPanel() {
 void TMainForm::CreateStatusBar() {
     // The path takes the free width; the run result as much as its text needs, at least its
     // minimum (a long one does not widen the window).
-    const int widths[StatusPanels] = {70, 70, 120, 100, 160};
+    const int widths[StatusPanels] = {70, 70, 120, 100, 160, 60};
     for (int i = 0; i < StatusPanels; ++i) {
         FStatus[i] = new QLabel(statusBar());
         FStatus[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         FStatus[i]->setMinimumWidth(widths[i]);
-        if (i < 3) FStatus[i]->setFixedWidth(widths[i]);
+        if (i < 3 || i == 5) FStatus[i]->setFixedWidth(widths[i]);
         statusBar()->addWidget(FStatus[i], i == 3 ? 1 : 0);
     }
     statusBar()->setSizeGripEnabled(true);
@@ -386,6 +391,8 @@ void TMainForm::ApplySettings(const TAppSettings& s) {
     FHighlightingLink = s.HighlightingLink;
     FIOLabel = s.IOLabel;
     FCompLabel = s.CompLabel;
+    FMarkerValues = s.MarkerValues;
+    ItMarkerValues->setChecked(FMarkerValues);
     ItLinkHigh->setChecked(FHighlightingLink);
     ItIOLabel->setChecked(FIOLabel);
     ItCompLabel->setChecked(FCompLabel);
@@ -401,6 +408,7 @@ TAppSettings TMainForm::CurrentSettings() const {
     s.HighlightingLink = ItLinkHigh->isChecked();
     s.IOLabel = ItIOLabel->isChecked();
     s.CompLabel = ItCompLabel->isChecked();
+    s.MarkerValues = ItMarkerValues->isChecked();
     s.AutosaveInterval = FLoadedSettings.AutosaveInterval;
     return s;
 }

@@ -142,6 +142,15 @@ public:
     void ItLinkHighClick();
     void ItIOLabelClick();
     void ItCompLabelClick();
+    void ItMarkerValuesClick();
+    // View menu: zoom of the active document's view.
+    void ActZoomInExecute();
+    void ActZoomOutExecute();
+    void ActZoomActualExecute();
+    void ActFitExecute();
+    void ActFitSelectionExecute();
+    // Shows the active document's zoom in the status bar.
+    void UpdateZoomStatus();
     void ItInstallComponentClick();
 
     // The next free tab caption for `tabTitle` ("New" gives "New 1", "New 2", ...).
@@ -202,6 +211,12 @@ public:
     QAction* ItLinkHigh = nullptr;
     QAction* ItIOLabel = nullptr;
     QAction* ItCompLabel = nullptr;
+    QAction* ItMarkerValues = nullptr;
+    QAction* ActZoomIn = nullptr;
+    QAction* ActZoomOut = nullptr;
+    QAction* ActZoomActual = nullptr;
+    QAction* ActFit = nullptr;
+    QAction* ActFitSelection = nullptr;
     QAction* ItInstallComponent = nullptr;
     QAction* ActUndo = nullptr;
     QAction* ActRedo = nullptr;
@@ -226,6 +241,7 @@ public:
     bool HighlightingLink() const override { return FHighlightingLink; }
     bool IOLabel() const override { return FIOLabel; }
     bool CompLabel() const override { return FCompLabel; }
+    bool MarkerValues() const override { return FMarkerValues; }
     void SetStatusText(int panel, const QString& text) override;
     void RepaintDocument(TCircuitDoc* doc) override;
     void RefreshInspector(TCircuitDoc* doc) override;
@@ -259,6 +275,7 @@ private:
     void CreateActions();
     void CreateMenus();
     void CreateEditActions();
+    void CreateViewActions();
     void FocusDocument();
     void CreateToolBar(QWidget* panel);
     void CreateLeftPanel();
@@ -297,6 +314,7 @@ private:
     bool FHighlightingLink = false;
     bool FIOLabel = true;
     bool FCompLabel = false;
+    bool FMarkerValues = true;
     bool FSwitchingTabs = false;  // the page control changes pages on its own, not the user
     bool FWarningPending = false; // Compile Component shows the Warning dialog itself
     bool FExiting = false;        // Exit has closed every document: the window may go
@@ -315,7 +333,7 @@ private:
     TDocTree* FDocTree = nullptr;
     TDocPageControl* FDocPageControl = nullptr;
     TDocTabBar* FDocTabBar = nullptr;
-    static constexpr int StatusPanels = 5; // X, Y, Modified, path, run result
+    static constexpr int StatusPanels = 6; // X, Y, Modified, path, run result, zoom
     QLabel* FStatus[StatusPanels] = {};
     // The document the run result in panel 4 is about, by its view (gone with the document),
     // and the path it had then (a document opened into the first "New 1" keeps its view).

@@ -118,6 +118,7 @@ void TMainForm::SetCurrentSheet(TWirebookTabSheet* sheet) {
 
 TWirebookTabSheet* TMainForm::NewSheet(const QString& caption) {
     auto* sheet = new TWirebookTabSheet(*this);
+    connect(sheet->View(), &TDocView::ZoomChanged, this, [this] { UpdateZoomStatus(); });
     FSwitchingTabs = true;
     FDocPageControl->addTab(sheet, caption);
     FSwitchingTabs = false;
@@ -130,6 +131,7 @@ void TMainForm::BindDocument(TCircuitDoc* doc) {
     doc->SetTreeView(FDocTree);
     doc->LoadDocToTree();
     UpdateEditActions(doc);
+    UpdateZoomStatus();
 }
 
 bool TMainForm::WriteDoc(TCircuitDoc* doc, const QString& path) {

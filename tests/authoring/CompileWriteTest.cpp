@@ -70,7 +70,7 @@ TEST_F(CompileWriteTest, CompilingAgainOverwritesWithAFreshKey) {
     ASSERT_TRUE(WriteNewComponent(doc, s, temp, nullptr, &path, nullptr));
     ASSERT_TRUE(ReadComponentFile(path, rec, second));
     EXPECT_NE(first, second);
-    EXPECT_EQ(QDir(temp).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(QDir(temp).entryList(QDir::Files).size(), 2); // the component and its pin names
 }
 
 TEST_F(CompileWriteTest, AMissingTempFolderIsReportedAndTheDialogStaysOpen) {

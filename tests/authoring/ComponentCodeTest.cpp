@@ -98,7 +98,7 @@ TEST_F(ComponentCodeTest, WiredBitsOfABusAreOutputPinsEachWithItsEntry) {
     doc.Build();
     const std::vector<TMarkerPin> pins = OutputPins(doc);
     ASSERT_EQ(pins.size(), 2u);
-    EXPECT_EQ(pins[1].Name, QStringLiteral("Q#3"));
+    EXPECT_EQ(pins[1].Name, QStringLiteral("Q[3]"));
     EXPECT_EQ(RegisterOutputs(doc, 2), (std::vector<TRegOutRec>{{0, 0}, {1, 1}}));
 }
 

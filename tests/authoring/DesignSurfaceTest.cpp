@@ -80,12 +80,12 @@ TEST_F(SurfaceTest, MultiBitMarkersGiveOnePinPerWiredBit) {
     s.Show(doc);
     ASSERT_EQ(s.InputAr.size(), 3u);
     EXPECT_EQ(s.InputAr[0].Name, QStringLiteral("En"));
-    EXPECT_EQ(s.InputAr[1].Name, QStringLiteral("D#0"));
-    EXPECT_EQ(s.InputAr[2].Name, QStringLiteral("D#3"));
+    EXPECT_EQ(s.InputAr[1].Name, QStringLiteral("D[0]"));
+    EXPECT_EQ(s.InputAr[2].Name, QStringLiteral("D[3]"));
     EXPECT_EQ(s.InputAr[2].OrderIndex, 1 + 3); // marker position plus bit, until compiled
     ASSERT_EQ(s.OutputAr.size(), 2u);
-    EXPECT_EQ(s.OutputAr[0].Name, QStringLiteral("Q#0"));
-    EXPECT_EQ(s.OutputAr[1].Name, QStringLiteral("Q#3"));
+    EXPECT_EQ(s.OutputAr[0].Name, QStringLiteral("Q[0]"));
+    EXPECT_EQ(s.OutputAr[1].Name, QStringLiteral("Q[3]"));
     EXPECT_EQ(s.FrameHeight(), 43);
 }
 

@@ -1,4 +1,5 @@
-// The Install Component dialog's logic: tab names, every refusal, and a complete installation.
+// The Install Component dialog's logic: tab names, every refusal, a complete installation and the
+// pin names that go along.
 #include "authoring/ComponentInstaller.h"
 
 #include "library/LibIndex.h"
@@ -243,8 +244,38 @@ TEST_F(InstallerTest, InstallsAtTheEndOfAnExistingTab) {
     EXPECT_TRUE(QFileInfo(box.LibPath() + QStringLiteral("Gates/TWidget.ga")).isFile());
 }
 
+TEST_F(InstallerTest, ThePinNamesMoveWithTheComponent) {
+    const QString path = TempFile(QStringLiteral("TWidget.ga"), QStringLiteral("Widget"));
+    ASSERT_TRUE(WriteAll(PinNamesPath(path), "in 0 P\nin 1 Q\nout 0 R\n"));
+    installer.NewTab(QStringLiteral("Parts"));
+    ASSERT_EQ(installer.Install(path), TComponentInstaller::TResult::Installed);
+    EXPECT_TRUE(QDir(box.TempPath()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(
+        LibEntries().filter(QStringLiteral("Parts/")),
+        (QStringList{QStringLiteral("Parts/TWidget.ga"), QStringLiteral("Parts/TWidget.pins")}));
+    const int32_t id = FindClass(host.Lib, QStringLiteral("Widget"));
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(host.Lib.RegComponents()[size_t(id)].InputNames,
+              (QStringList{QStringLiteral("P"), QStringLiteral("Q")}));
+    EXPECT_EQ(host.Lib.RegComponents()[size_t(id)].PinName(true, 0), QStringLiteral("R"));
+}
+
+TEST_F(InstallerTest, NamesLeftInTheTabByAnEarlierClassGo) {
+    ASSERT_TRUE(WriteAll(box.LibPath() + QStringLiteral("Gates/TWidget.pins"),
+                         "in 0 Old\nin 1 Old\nout 0 Old\n"));
+    const QString path = TempFile(QStringLiteral("TWidget.ga"), QStringLiteral("Widget"));
+    SelectTab(QStringLiteral("Gates"));
+    ASSERT_EQ(installer.Install(path), TComponentInstaller::TResult::Installed);
+    EXPECT_FALSE(QFileInfo::exists(box.LibPath() + QStringLiteral("Gates/TWidget.pins")));
+    const int32_t id = FindClass(host.Lib, QStringLiteral("Widget"));
+    ASSERT_GE(id, 0);
+    EXPECT_TRUE(host.Lib.RegComponents()[size_t(id)].InputNames.isEmpty());
+}
+
 TEST_F(InstallerTest, AnIndexThatCannotBeWrittenPutsEverythingBack) {
     const QString path = TempFile(QStringLiteral("TWidget.ga"), QStringLiteral("Widget"));
+    const QByteArray names("in 0 P\nin 1 Q\nout 0 R\n");
+    ASSERT_TRUE(WriteAll(PinNamesPath(path), names));
     const QString index = box.LibPath() + QStringLiteral("Lib.xml");
     const QByteArray before = ReadAll(index);
     ASSERT_TRUE(QFile::remove(index));
@@ -255,6 +286,7 @@ TEST_F(InstallerTest, AnIndexThatCannotBeWrittenPutsEverythingBack) {
     ASSERT_EQ(host.Messages.size(), 1u);
     EXPECT_EQ(host.Messages[0].Icon, TMsgIcon::Error);
     EXPECT_TRUE(QFileInfo(path).isFile());
+    EXPECT_EQ(ReadAll(PinNamesPath(path)), names);
     EXPECT_FALSE(QFileInfo::exists(box.LibPath() + QStringLiteral("Parts")));
     EXPECT_EQ(host.Lib.Tabs().size(), tabs.size());
     EXPECT_EQ(host.Lib.Palettes().size(), tabs.size());

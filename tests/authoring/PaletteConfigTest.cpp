@@ -190,6 +190,8 @@ TEST_F(PaletteConfigTest, MovingComponentsAndTheDeleteButton) {
 }
 
 TEST_F(PaletteConfigTest, DeletingAComponentRemovesItsFileAndCommitsEverything) {
+    ASSERT_TRUE(lib.WriteFile("Basic/TB.pins", "in 0 X\n"));
+    ASSERT_TRUE(lib.WriteFile("Basic/TA.pins", "in 0 X\n"));
     config.TabClick(1);
     config.TabDownClick(); // pending: Extra after Spare
     config.TabClick(0);
@@ -201,7 +203,9 @@ TEST_F(PaletteConfigTest, DeletingAComponentRemovesItsFileAndCommitsEverything) 
     EXPECT_EQ(host.Messages[0].Icon, TMsgIcon::Warning);
     EXPECT_EQ(host.Messages[0].Buttons, int(mbYes | mbCancel));
     EXPECT_FALSE(QFileInfo::exists(lib.Path() + "Basic/TB.ga"));
+    EXPECT_FALSE(QFileInfo::exists(lib.Path() + "Basic/TB.pins")); // its pin names go with it
     EXPECT_TRUE(QFileInfo::exists(lib.Path() + "Basic/TA.ga"));
+    EXPECT_TRUE(QFileInfo::exists(lib.Path() + "Basic/TA.pins"));
     EXPECT_EQ(Names(config.Components()),
               (QStringList{QStringLiteral("TA"), QStringLiteral("TC")}));
     EXPECT_TRUE(AllDisabled());

@@ -1,6 +1,8 @@
 // The authoring and palette dialogs as widgets: the surface receives the mouse through Qt's event
-// helpers, the compile button leads to the Install Component dialog with the new file's path, and
-// the Configure Palette dialog's buttons follow its lists.
+// helpers, the Generate button draws a body for the frame, the compile button leads to the
+// Install Component dialog with the new file's path, and the Configure Palette dialog's buttons
+// follow its lists.
+#include "authoring/ComponentCompiler.h"
 #include "authoring/DefaultPictures.h"
 #include "authoring/ui/AuthoringDialogs.h"
 #include "authoring/ui/DesignSurfaceView.h"
@@ -68,6 +70,41 @@ TEST_F(DialogsTest, TheSurfaceFollowsTheMouse) {
     EXPECT_EQ(form.ScrollBar()->maximum(), s.ScrollMax());
     form.ScrollBar()->setValue(30);
     EXPECT_EQ(s.FrameTop(), 10);
+}
+
+TEST_F(DialogsTest, GenerateDrawsABodyOfTheFrameSizeAgainEachTime) {
+    TNewComponentForm form(host);
+    form.SetDocument(&doc);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    TDesignSurface& s = form.Surface();
+    ASSERT_TRUE(s.Body.Image.isNull());
+    EXPECT_EQ(form.GenerateBtn()->text(), QStringLiteral("Generate"));
+
+    QTest::mouseClick(form.GenerateBtn(), Qt::LeftButton);
+    EXPECT_EQ(s.Body.Width(), 31);
+    EXPECT_EQ(s.Body.Height(), 41);
+    EXPECT_NE(s.Body.Bytes, DefaultBody(31, 41).Bytes);
+    EXPECT_TRUE(CheckNewComponent(s).isEmpty()) << CheckNewComponent(s).join('\n').toStdString();
+    const QByteArray narrow = s.Body.Bytes;
+
+    // A wider frame and another class name: the next press draws for them.
+    const QPoint grip(s.FrameRight() + 1, 60);
+    QTest::mouseMove(form.SurfaceView(), grip);
+    QTest::mousePress(form.SurfaceView(), Qt::LeftButton, {}, grip);
+    QTest::mouseMove(form.SurfaceView(), QPoint(s.FrameLeft() + 81, 60));
+    QTest::mouseRelease(form.SurfaceView(), Qt::LeftButton, {}, QPoint(s.FrameLeft() + 81, 60));
+    ASSERT_EQ(s.ImageWidth(), 81);
+    QTest::mouseClick(form.GenerateBtn(), Qt::LeftButton);
+    EXPECT_EQ(s.Body.Width(), 81);
+    EXPECT_EQ(s.Body.Height(), 41);
+    const QByteArray wide = s.Body.Bytes;
+    EXPECT_NE(wide, narrow);
+    form.ClassNameEdit()->setText(QStringLiteral("TAdder"));
+    QTest::mouseClick(form.GenerateBtn(), Qt::LeftButton);
+    EXPECT_EQ(s.Body.Width(), 81);
+    EXPECT_NE(s.Body.Bytes, wide);
+    EXPECT_TRUE(CheckNewComponent(s).isEmpty());
 }
 
 TEST_F(DialogsTest, CompilingOpensTheInstallationWithTheNewFile) {

@@ -66,8 +66,12 @@ TEST_F(CliCompileTest, CompilesAndInstallsAFullAdderThatWorksInA2BitAdder) {
     const TLibComponent& rec = next.Lib.RegComponents()[size_t(fa)];
     EXPECT_EQ(rec.InputPosArray, (std::vector<int32_t>{1, 2, 3}));
     EXPECT_EQ(rec.OutputPosArray, (std::vector<int32_t>{1, 2}));
-    EXPECT_EQ(rec.CompBodyBmp.Width(), 31); // the frame, 33 wide, less its border
+    // A generated body: the frame widened from 33 for "Cin" and "Cout", less its border.
+    EXPECT_GT(rec.CompBodyBmp.Width(), 31);
+    EXPECT_EQ(rec.CompBodyBmp.Width() % 10, 1);
     EXPECT_EQ(rec.CompBodyBmp.Height(), 41);
+    EXPECT_EQ(rec.InputNames, (QStringList{"A", "B", "Cin"}));
+    EXPECT_EQ(rec.OutputNames, (QStringList{"S", "Cout"}));
     EXPECT_EQ(rec.CompSmallIco.Width(), 24);
 
     TCircuitDoc adder(next), flat(next);
@@ -134,6 +138,7 @@ TEST_F(CliCompileTest, WithoutOutTheFileGoesToTempBesideTheExecutable) {
               0);
     EXPECT_EQ(stdOut.trimmed(), expected);
     EXPECT_TRUE(QFile::remove(expected));
+    EXPECT_TRUE(QFile::remove(PinNamesPath(expected)));
 }
 
 struct TFailureCase {
@@ -179,7 +184,7 @@ TEST_P(CliCompileFailureTest, ReportsAndWritesNothing) {
               QString::fromUtf8(GetParam().Out).replace(QStringLiteral("%OUT%"), out));
     EXPECT_TRUE(stdErr.contains(QString::fromUtf8(GetParam().Err))) << stdErr.toStdString();
     EXPECT_EQ(ReadAll(box.LibPath() + QStringLiteral("Lib.xml")), index);
-    EXPECT_EQ(OutFiles().size(), GetParam().Written ? 1 : 0);
+    EXPECT_EQ(OutFiles().size(), GetParam().Written ? 2 : 0); // the component and its pin names
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -68,9 +68,10 @@ TEST_F(ShippedExamples, TheLibraryHasAShownExamplesTabAfterTheGates) {
     EXPECT_EQ(host.Lib.IndexBytes(), index);
     EXPECT_TRUE(index.startsWith("\xEF\xBB\xBF"));
     EXPECT_EQ(index.count("\r\n"), index.count('\n'));
-    // Only the components of the index lie in the tab's folder.
+    // Only the components of the index, each with its pin names, lie in the tab's folder.
     EXPECT_EQ(QDir(DefaultLibDir() + "Examples").entryList(QDir::Files),
-              (QStringList{"TALU1.ga", "TDFlipFlop.ga", "TFullAdder.ga", "TMux2.ga"}));
+              (QStringList{"TALU1.ga", "TALU1.pins", "TDFlipFlop.ga", "TDFlipFlop.pins",
+                           "TFullAdder.ga", "TFullAdder.pins", "TMux2.ga", "TMux2.pins"}));
 }
 
 TEST_F(ShippedExamples, EveryExampleLoadsWholeAndConsistent) {

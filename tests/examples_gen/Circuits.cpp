@@ -76,14 +76,14 @@ QStringList DrawAdder4(TCircuitDoc& doc, const TExampleClasses& c) {
     for (int i = 0; i < 3; ++i) {
         const int y = 200 + 80 * i;
         d.Wire(B::Out(fa[size_t(i)], 1),
-               {{460, y + 20}, {460, y + 60}, {380, y + 60}, {380, y + 90}},
+               {{500, y + 20}, {500, y + 60}, {380, y + 60}, {380, y + 90}},
                B::In(fa[size_t(i) + 1], 0));
     }
     // Sums fan in to the output marker; the last carry is bit 4 of S.
-    const int columns[] = {520, 500, 500, 520};
+    const int columns[] = {540, 520, 520, 540};
     for (int i = 0; i < 4; ++i)
         d.Route(B::Out(fa[size_t(i)], 0), columns[i], B::In(s, i));
-    d.Route(B::Out(fa[3], 1), 540, B::In(s, 4));
+    d.Route(B::Out(fa[3], 1), 560, B::In(s, 4));
     return d.Findings();
 }
 
@@ -137,15 +137,15 @@ QStringList DrawAlu1(TCircuitDoc& doc, const TExampleClasses& c) {
     TIOMarker* b = d.B.AddInput(ecInput1, 100, 120, S("B"));
     TIOMarker* op0 = d.B.AddInput(ecInput1, 100, 440, S("Op0"));
     TIOMarker* op1 = d.B.AddInput(ecInput1, 100, 460, S("Op1"));
-    TIOMarker* y = d.B.AddOutput(ecOutput1, 600, 110, S("Y"));
-    TIOMarker* cout = d.B.AddOutput(ecOutput1, 600, 350, S("Cout"));
+    TIOMarker* y = d.B.AddOutput(ecOutput1, 720, 110, S("Y"));
+    TIOMarker* cout = d.B.AddOutput(ecOutput1, 720, 350, S("Cout"));
     TBaseComponent* gAnd = d.B.AddComponent(c.Gates.And, 300, 90);
     TBaseComponent* gOr = d.B.AddComponent(c.Gates.Or, 300, 170);
     TBaseComponent* gXor = d.B.AddComponent(c.Gates.Xor, 300, 250);
     TBaseComponent* fa = d.B.AddComponent(c.FullAdder, 300, 330);
-    TBaseComponent* m1 = d.B.AddComponent(c.Mux2, 420, 100);
-    TBaseComponent* m2 = d.B.AddComponent(c.Mux2, 420, 260);
-    TBaseComponent* m3 = d.B.AddComponent(c.Mux2, 520, 100);
+    TBaseComponent* m1 = d.B.AddComponent(c.Mux2, 460, 100);
+    TBaseComponent* m2 = d.B.AddComponent(c.Mux2, 460, 260);
+    TBaseComponent* m3 = d.B.AddComponent(c.Mux2, 600, 100);
     // A and B run down a column each and feed the four units.
     TLink* wa = d.Wire(B::Out(a), {}, B::In(gAnd, 0));
     TLink* wa2 = d.Tap(B::In(fa, 1), {{150, 350}}, wa, {150, 100});
@@ -158,14 +158,14 @@ QStringList DrawAlu1(TCircuitDoc& doc, const TExampleClasses& c) {
     d.Wire(B::Out(cin), {}, B::In(fa, 0));
     // Op0 picks between and/or and between xor/sum; Op1 between the two.
     d.Wire(B::Out(gAnd), {}, B::In(m1, 0));
-    d.Wire(B::Out(gOr), {{380, 190}, {380, 120}}, B::In(m1, 1));
+    d.Wire(B::Out(gOr), {{410, 190}, {410, 120}}, B::In(m1, 1));
     d.Wire(B::Out(gXor), {}, B::In(m2, 0));
-    d.Wire(B::Out(fa, 0), {{380, 340}, {380, 280}}, B::In(m2, 1));
-    TLink* wop0 = d.Wire(B::Out(op0), {{400, 440}, {400, 130}}, B::In(m1, 2));
-    d.Tap(B::In(m2, 2), {}, wop0, {400, 290});
+    d.Wire(B::Out(fa, 0), {{400, 340}, {400, 280}}, B::In(m2, 1));
+    TLink* wop0 = d.Wire(B::Out(op0), {{430, 440}, {430, 130}}, B::In(m1, 2));
+    d.Tap(B::In(m2, 2), {}, wop0, {430, 290});
     d.Wire(B::Out(m1), {}, B::In(m3, 0));
-    d.Wire(B::Out(m2), {{490, 270}, {490, 120}}, B::In(m3, 1));
-    d.Wire(B::Out(op1), {{500, 460}, {500, 130}}, B::In(m3, 2));
+    d.Wire(B::Out(m2), {{560, 270}, {560, 120}}, B::In(m3, 1));
+    d.Wire(B::Out(op1), {{570, 460}, {570, 130}}, B::In(m3, 2));
     d.Wire(B::Out(m3), {}, B::In(y));
     d.Wire(B::Out(fa, 1), {}, B::In(cout));
     return d.Findings();
@@ -199,7 +199,7 @@ QStringList DrawAlu4(TCircuitDoc& doc, const TExampleClasses& c) {
     for (int i = 0; i < 3; ++i) {
         const int top = 200 + 120 * i;
         d.Wire(B::Out(u[size_t(i)], 1),
-               {{460, top + 20}, {460, top + 90}, {380, top + 90}, {380, top + 130}},
+               {{480, top + 20}, {480, top + 90}, {380, top + 90}, {380, top + 130}},
                B::In(u[size_t(i) + 1], 0));
     }
     const int columns[] = {520, 500, 500, 520};
@@ -268,7 +268,7 @@ QStringList DrawCounter4(TCircuitDoc& doc, const TExampleClasses& c) {
     TDrawing d(doc);
     TIOMarker* clk = d.B.AddInput(ecInput1, 100, 720, S("Clk"));
     TIOMarker* clr = d.B.AddInput(ecInput1, 100, 680, S("Clr"));
-    TIOMarker* q = d.B.AddOutput(ecOutput8, 700, 320, S("Q"));
+    TIOMarker* q = d.B.AddOutput(ecOutput8, 750, 320, S("Q"));
     TBaseComponent* notClr = d.B.AddComponent(c.Gates.Not, 200, 660);
     // Bit i lies in a row from y = 100 + 150 i: the half adder Qi + ci (Xor above, carry And
     // below; bit 0 needs none, c1 is Q0), the And that lets the sum through while Clr is 0, and
@@ -294,7 +294,7 @@ QStringList DrawCounter4(TCircuitDoc& doc, const TExampleClasses& c) {
     }
 
     // Outputs to the marker; the outer bits take the outer column so that no two cross.
-    const int columns[] = {640, 620, 620, 640};
+    const int columns[] = {690, 670, 670, 690};
     std::vector<TLink*> wq(4);
     for (size_t i = 0; i < 4; ++i) {
         wq[i] = d.Route(B::Out(ff[i], 0), columns[i], B::In(q, int(i)));
@@ -302,7 +302,7 @@ QStringList DrawCounter4(TCircuitDoc& doc, const TExampleClasses& c) {
     }
 
     // Bit 0 toggles: D0 = Q0n and not Clr, Q0n led back under the row.
-    d.Wire(B::Out(ff[0], 1), {{550, 140}, {550, 180}, {380, 180}, {380, 140}}, B::In(en[0], 1));
+    d.Wire(B::Out(ff[0], 1), {{600, 140}, {600, 180}, {380, 180}, {380, 140}}, B::In(en[0], 1));
 
     for (size_t i = 1; i < 4; ++i) {
         const int y = row[i];
@@ -313,15 +313,15 @@ QStringList DrawCounter4(TCircuitDoc& doc, const TExampleClasses& c) {
         const int lastY = d.B.PinPoint(last).y();
         // Qi back over the row to the top pins of the half adder.
         const TPin top = carry[i] ? B::In(carry[i], 0) : B::In(xr[i], 0);
-        TLink* back = d.Tap(top, {{280, d.B.PinPoint(top).y()}, {280, y - 10}, {560, y - 10}},
-                            wq[i], {560, y + 30});
+        TLink* back = d.Tap(top, {{280, d.B.PinPoint(top).y()}, {280, y - 10}, {610, y - 10}},
+                            wq[i], {610, y + 30});
         if (carry[i]) d.Tap(B::In(xr[i], 0), {}, back, {280, y + 10});
         // The carry in, ci, over the row to the lower pins: c1 is Q0 itself, the others come from
         // the carry And of the row above.
         TLink* cin;
         if (i == 1) {
-            cin = d.Tap(last, {{270, lastY}, {270, y - 30}, {580, y - 30}}, wq[0],
-                        {580, row[0] + 30});
+            cin = d.Tap(last, {{270, lastY}, {270, y - 30}, {630, y - 30}}, wq[0],
+                        {630, row[0] + 30});
         } else {
             const QPoint from = d.B.PinPoint(B::Out(carry[i - 1]));
             cin = d.Wire(B::Out(carry[i - 1]),

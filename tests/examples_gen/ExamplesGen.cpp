@@ -2,9 +2,10 @@
 // resources/Lib/Examples/ with the Examples tab of resources/Lib/Lib.xml.
 //
 // The components go through the same steps as Compile Component in the editor and
-// `wirebook-cli compile`: the design checks, the New Component dialog's default layout with the
-// default pictures, the compiler and the installer. The library's keys come from a fixed seed, so
-// a second run writes the same bytes (the pictures are drawn without text, so no font enters).
+// `wirebook-cli compile`: the design checks, the New Component dialog's default layout widened for
+// a generated body, the default icon, the compiler and the installer, which also ships each
+// component's pin-names file. The library's keys come from a fixed seed, so a second run on the
+// same machine writes the same bytes; the bodies' text depends on the fonts installed.
 //
 // Usage: wb_examples_gen [RESOURCES_DIR]
 #include "Circuits.h"
@@ -12,7 +13,6 @@
 #include "authoring/CompileCommand.h"
 #include "authoring/ComponentCompiler.h"
 #include "authoring/ComponentInstaller.h"
-#include "authoring/DefaultPictures.h"
 #include "authoring/DesignSurface.h"
 #include "library/Lib.h"
 #include "support/AuthoringSupport.h"
@@ -20,9 +20,9 @@
 #include "model/Invariants.h"
 #include "support/TestUtil.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
@@ -97,7 +97,8 @@ public:
         surface.CellSize = doc.CellSize();
         surface.Show(doc);
         surface.ClassNameText = className;
-        surface.Body = DefaultBody(surface.ImageWidth(), surface.ImageHeight());
+        surface.FitFrameToNames();
+        surface.GenerateBody();
         FHost.Answers = {TMsgResult::Yes};
         QString path;
         if (CompileBtnClick(doc, surface, FHost, FTemp, &path) != TCompileOutcome::Install)
@@ -189,7 +190,9 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The bodies' text needs a GUI application; the offscreen platform needs no display.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     const QString resources =
         args.size() > 1 ? args.at(1) : SourceDir() + QStringLiteral("/resources");

@@ -20,6 +20,7 @@ TEST(Settings, AMissingFileGivesTheDefaults) {
     EXPECT_FALSE(s.HighlightingLink);
     EXPECT_TRUE(s.IOLabel);
     EXPECT_FALSE(s.CompLabel);
+    EXPECT_TRUE(s.MarkerValues);
     EXPECT_EQ(s.AutosaveInterval, 60);
 }
 
@@ -62,12 +63,14 @@ TEST(Settings, ANewFileHoldsEveryKeyInItsOrder) {
     s.HighlightingLink = true;
     s.IOLabel = false;
     s.CompLabel = true;
+    s.MarkerValues = false;
     s.AutosaveInterval = 0;
     ASSERT_TRUE(WriteSettings(path, s));
     EXPECT_EQ(ReadAll(path),
               QByteArray("[Size]\r\nWidth=900\r\nHeight=700\r\n"
                          "[Position]\r\nX=12\r\nY=-3\r\n"
                          "[View]\r\nHighlightingLink=1\r\nIOLabel=0\r\nCompLabel=1\r\n"
+                         "MarkerValues=0\r\n"
                          "[Autosave]\r\nInterval=0\r\n"));
     const TAppSettings back = ReadSettings(path);
     EXPECT_EQ(back.Width, 900);
@@ -77,6 +80,7 @@ TEST(Settings, ANewFileHoldsEveryKeyInItsOrder) {
     EXPECT_TRUE(back.HighlightingLink);
     EXPECT_FALSE(back.IOLabel);
     EXPECT_TRUE(back.CompLabel);
+    EXPECT_FALSE(back.MarkerValues);
     EXPECT_EQ(back.AutosaveInterval, 0);
 }
 
@@ -91,7 +95,8 @@ TEST(Settings, AnExistingFileKeepsItsOtherLinesAndOrder) {
     ASSERT_TRUE(WriteSettings(path, s));
     EXPECT_EQ(
         ReadAll(path),
-        QByteArray("[view]\r\niolabel=0\r\nTheme=dark\r\nHighlightingLink=0\r\nCompLabel=0\r\n\r\n"
+        QByteArray("[view]\r\niolabel=0\r\nTheme=dark\r\nHighlightingLink=0\r\nCompLabel=0\r\n"
+                   "MarkerValues=1\r\n\r\n"
                    "[Other]\r\nA=1\r\n"
                    "[SIZE]\r\nheight=600\r\nWidth=1000\r\n"
                    "[Position]\r\nX=0\r\nY=0\r\n"

@@ -19,6 +19,7 @@ class TFakeHost : public TDocHost {
 public:
     TLibrary Lib{12345u};
     bool Highlighting = false;
+    bool MarkerValueText = false;
     bool IOLabels = true;
     bool CompLabels = true;
     QString Status[4];
@@ -40,6 +41,7 @@ public:
     bool HighlightingLink() const override { return Highlighting; }
     bool IOLabel() const override { return IOLabels; }
     bool CompLabel() const override { return CompLabels; }
+    bool MarkerValues() const override { return MarkerValueText; }
     void SetStatusText(int panel, const QString& text) override {
         if (panel >= 0 && panel < 4) Status[panel] = text;
     }

@@ -67,12 +67,15 @@ TNewComponentForm::TNewComponentForm(TDocHost& host, QWidget* parent)
     FIcoBtn = FlatButton(QStringLiteral("..."), this, QRect(70, 9, 22, 22));
     GreyLabel(QStringLiteral("Body image"), this, 110, 12);
     FBodyBtn = FlatButton(QStringLiteral("..."), this, QRect(185, 9, 22, 22));
-    GreyLabel(QStringLiteral("Class Name:"), this, 225, 12);
+    FGenerateBtn = FlatButton(QStringLiteral("Generate"), this, QRect(209, 9, 62, 22));
+    FGenerateBtn->setToolTip(
+        QStringLiteral("Draw a body of the frame's size with the class name and the pin names"));
+    GreyLabel(QStringLiteral("Class Name:"), this, 285, 12);
     FClassNameEdit = new QLineEdit(this);
     QFont editFont(QStringLiteral("Tahoma"));
     editFont.setPixelSize(13);
     FClassNameEdit->setFont(editFont);
-    FClassNameEdit->setGeometry(305, 9, 189, 22);
+    FClassNameEdit->setGeometry(365, 9, 189, 22);
     FCompileBtn = FlatButton(QString(), this, QRect(627 - 24 - 8, 8, 24, 24));
     FCompileBtn->setIcon(TransparentBitmap(QStringLiteral(":/authoring/COMPILE")));
     FCompileBtn->setIconSize(QSize(24, 24));
@@ -103,6 +106,7 @@ TNewComponentForm::TNewComponentForm(TDocHost& host, QWidget* parent)
 
     connect(FIcoBtn, &QToolButton::clicked, this, &TNewComponentForm::IcoBtnClick);
     connect(FBodyBtn, &QToolButton::clicked, this, &TNewComponentForm::BodyBtnClick);
+    connect(FGenerateBtn, &QToolButton::clicked, this, &TNewComponentForm::GenerateBtnClick);
     connect(FCompileBtn, &QToolButton::clicked, this, &TNewComponentForm::CompileBtnClick);
     connect(FClassNameEdit, &QLineEdit::textChanged, this,
             [this](const QString& text) { FSurface.ClassNameText = text; });
@@ -173,6 +177,12 @@ void TNewComponentForm::BodyBtnClick() {
     // the build put a plain body for every default frame size.
     const QString path = AskPictureFile(QDir(FBodiesDir).exists() ? FBodiesDir : QString());
     if (!path.isEmpty()) LoadBody(path);
+}
+
+void TNewComponentForm::GenerateBtnClick() {
+    FSurface.ClassNameText = FClassNameEdit->text();
+    FSurface.GenerateBody();
+    SyncFromSurface();
 }
 
 void TNewComponentForm::CompileBtnClick() {

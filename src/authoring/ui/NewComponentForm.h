@@ -1,5 +1,6 @@
-// The New Component dialog: class name, icon and body pictures, the design surface for the body
-// and its pins, and the compile button that writes the component and offers its installation.
+// The New Component dialog: class name, icon and body pictures (loaded or generated), the design
+// surface for the body and its pins, and the compile button that writes the component and offers
+// its installation.
 #pragma once
 
 #include "authoring/DesignSurface.h"
@@ -41,6 +42,7 @@ public:
     QToolButton* CompileBtn() const { return FCompileBtn; }
     QToolButton* IcoBtn() const { return FIcoBtn; }
     QToolButton* BodyBtn() const { return FBodyBtn; }
+    QToolButton* GenerateBtn() const { return FGenerateBtn; }
     QString StatusText(int panel) const;
 
     // Loads a picture file as the icon or the body picture; false (with a message) when it is
@@ -52,6 +54,9 @@ public slots:
     void CompileBtnClick();
     void IcoBtnClick();
     void BodyBtnClick();
+    // Replaces the body picture with one drawn for the frame's size, the class name and the pins
+    // where they are now; pressed again after pins moved, it draws them in their new rows.
+    void GenerateBtnClick();
     // Shows the Install Component dialog; queued after a compile so that it opens once this
     // dialog has closed.
     void Install();
@@ -78,6 +83,7 @@ private:
     QToolButton* FCompileBtn = nullptr;
     QToolButton* FIcoBtn = nullptr;
     QToolButton* FBodyBtn = nullptr;
+    QToolButton* FGenerateBtn = nullptr;
     TDesignSurfaceView* FView = nullptr;
     QScrollBar* FScrollBar = nullptr;
     QLabel* FStatus[3] = {};

@@ -116,6 +116,7 @@ TAppSettings ReadSettings(const QString& path) {
     s.HighlightingLink = ReadInt(ini, "View", "HighlightingLink", s.HighlightingLink) != 0;
     s.IOLabel = ReadInt(ini, "View", "IOLabel", s.IOLabel) != 0;
     s.CompLabel = ReadInt(ini, "View", "CompLabel", s.CompLabel) != 0;
+    s.MarkerValues = ReadInt(ini, "View", "MarkerValues", s.MarkerValues) != 0;
     s.AutosaveInterval = ReadInt(ini, "Autosave", "Interval", s.AutosaveInterval);
     return s;
 }
@@ -134,6 +135,7 @@ bool WriteSettings(const QString& path, const TAppSettings& s) {
         {"View", "HighlightingLink", s.HighlightingLink ? 1 : 0},
         {"View", "IOLabel", s.IOLabel ? 1 : 0},
         {"View", "CompLabel", s.CompLabel ? 1 : 0},
+        {"View", "MarkerValues", s.MarkerValues ? 1 : 0},
         {"Autosave", "Interval", s.AutosaveInterval},
     };
     for (const auto& v : values)

@@ -12,6 +12,7 @@ struct TAppSettings {
     bool HighlightingLink = false;
     bool IOLabel = true;
     bool CompLabel = false;
+    bool MarkerValues = true; // values beside multi-bit markers
     int AutosaveInterval = 60; // seconds between autosaves of modified documents; 0: none
 };
 
@@ -23,7 +24,8 @@ QString SettingsFilePath();
 TAppSettings ReadSettings(const QString& path);
 
 // Writes the keys ("Size"/"Width", "Size"/"Height", "Position"/"X", "Position"/"Y",
-// "View"/"HighlightingLink", "View"/"IOLabel", "View"/"CompLabel", "Autosave"/"Interval"),
+// "View"/"HighlightingLink", "View"/"IOLabel", "View"/"CompLabel", "View"/"MarkerValues",
+// "Autosave"/"Interval"),
 // Booleans as 1 or 0, creating the file when it does not exist; other keys in the file stay. False
 // when the file cannot be written.
 bool WriteSettings(const QString& path, const TAppSettings& settings);

@@ -1,0 +1,79 @@
+// The View menu's zoom commands and the Marker Values option: each document's view keeps its
+// own zoom; the status bar shows the active one's.
+#include "shell/DocView.h"
+#include "shell/Icons.h"
+#include "shell/Main.h"
+
+#include "model/CrcDoc.h"
+
+#include <QAction>
+#include <QLabel>
+#include <cmath>
+
+void TMainForm::CreateViewActions() {
+    struct TActionDef {
+        QAction** Target;
+        const char* Caption;
+        QList<QKeySequence> Shortcuts;
+        const char* Icon;
+        void (TMainForm::*Handler)();
+    };
+    const TActionDef defs[] = {
+        {&ActZoomIn, "Zoom In", {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)},
+         "zoomin", &TMainForm::ActZoomInExecute},
+        {&ActZoomOut, "Zoom Out", {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, "zoomout",
+         &TMainForm::ActZoomOutExecute},
+        {&ActZoomActual, "Actual Size", {QKeySequence(Qt::CTRL | Qt::Key_0)}, "",
+         &TMainForm::ActZoomActualExecute},
+        {&ActFit, "Fit", {QKeySequence(Qt::Key_Home)}, "fit", &TMainForm::ActFitExecute},
+        {&ActFitSelection, "Fit Selection", {QKeySequence(Qt::SHIFT | Qt::Key_Home)}, "",
+         &TMainForm::ActFitSelectionExecute},
+    };
+    for (const TActionDef& d : defs) {
+        auto* a = new QAction(QString::fromLatin1(d.Caption), this);
+        a->setShortcuts(d.Shortcuts);
+        a->setShortcutContext(Qt::WindowShortcut);
+        if (*d.Icon) a->setIcon(ActionIcon(QString::fromLatin1(d.Icon)));
+        connect(a, &QAction::triggered, this, d.Handler);
+        addAction(a);
+        *d.Target = a;
+    }
+    ItMarkerValues = new QAction(QStringLiteral("Marker Values"), this);
+    ItMarkerValues->setCheckable(true);
+    ItMarkerValues->setChecked(FMarkerValues);
+    connect(ItMarkerValues, &QAction::triggered, this, [this] {
+        ItMarkerValues->setChecked(!ItMarkerValues->isChecked());
+        ItMarkerValuesClick();
+    });
+}
+
+void TMainForm::ItMarkerValuesClick() {
+    ItMarkerValues->setChecked(!ItMarkerValues->isChecked());
+    FMarkerValues = ItMarkerValues->isChecked();
+    if (ActivDoc) ActivDoc->DocRepaint();
+}
+
+void TMainForm::ActZoomInExecute() {
+    if (TDocView* v = ViewOf(ActivDoc)) v->ZoomIn();
+}
+
+void TMainForm::ActZoomOutExecute() {
+    if (TDocView* v = ViewOf(ActivDoc)) v->ZoomOut();
+}
+
+void TMainForm::ActZoomActualExecute() {
+    if (TDocView* v = ViewOf(ActivDoc)) v->SetZoom(1.0);
+}
+
+void TMainForm::ActFitExecute() {
+    if (TDocView* v = ViewOf(ActivDoc)) v->Fit();
+}
+
+void TMainForm::ActFitSelectionExecute() {
+    if (TDocView* v = ViewOf(ActivDoc)) v->FitSelection();
+}
+
+void TMainForm::UpdateZoomStatus() {
+    const TDocView* v = ViewOf(ActivDoc);
+    SetStatusText(5, v ? QStringLiteral("%1%").arg(std::lround(v->Zoom() * 100)) : QString());
+}

@@ -1,0 +1,25 @@
+// One QGuiApplication for the whole test program: generated bodies draw text, which needs fonts.
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+namespace {
+class TGuiAppEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "wb_test_authoring";
+        static char* argv[] = {name, nullptr};
+        FApp = new QGuiApplication(argc, argv);
+    }
+    void TearDown() override {
+        delete FApp;
+        FApp = nullptr;
+    }
+
+private:
+    QGuiApplication* FApp = nullptr;
+};
+
+const auto* const kRegistered = ::testing::AddGlobalTestEnvironment(new TGuiAppEnvironment);
+} // namespace
