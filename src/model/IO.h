@@ -35,8 +35,6 @@ public:
     };
     // Draws the marker at its position shifted by (-scrollX, -scrollY), with text on the
     // background colour `fonColor` (RGB).
-    void Paint(QPainter& painter, int scrollX, int scrollY, int cellSize, bool showLabel,
-               uint32_t fonColor) const;
     void Paint(QPainter& painter, int scrollX, int scrollY, int cellSize,
                const TPaintOptions& options, uint32_t fonColor) const;
     // Where Paint puts the value of a multi-bit marker (content coordinates), for the text

@@ -7,13 +7,6 @@
 
 using namespace wbpaint;
 
-void TIOMarker::Paint(QPainter& p, int scrollX, int scrollY, int c, bool showLabel,
-                      uint32_t fonColor) const {
-    TPaintOptions options;
-    options.Label = showLabel;
-    Paint(p, scrollX, scrollY, c, options, fonColor);
-}
-
 QRect TIOMarker::ValueRect(const QString& text, int c) const {
     const QFontMetrics fm(LabelFont());
     const int w = fm.horizontalAdvance(text), h = fm.height();

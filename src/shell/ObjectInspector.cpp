@@ -193,7 +193,7 @@ void TObjectInspector::RemoveEditors() {
     FEdit = nullptr;
     FCombo = nullptr;
     FBevel = nullptr;
-    // The name box closes: a rename typed into it becomes one undo step.
+    // The name box closes: a rename typed into it can be taken back with Undo.
     if (typed)
         if (TCircuitDoc* doc = FContext.InspectedDocument()) doc->CommitEdit();
 }
