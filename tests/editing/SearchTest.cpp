@@ -481,7 +481,8 @@ TEST_F(Search, ObjectsFarOutsideTheDrawingAreaAreFound) {
     build.FreeLink({{-3000000, 2500}, {3000000, 2500}});        // the same sideways
     build.FreeLink({{9000, 100}, {9000, hi}, {hi - 1000, hi}}); // from inside far out
     Sync();
-    auto points = [&] {
+    // Worked out once: the elements are replaced when the circuit is read back.
+    const std::vector<QPoint> probes = [&] {
         std::vector<QPoint> pts{{5000, 2500},    {5000, -999990}, {2999990, 2500}, {-2999990, 2500},
                                 {5000, 1000001}, {9000, 5100},    {9000, hi - 1},  {hi - 1001, hi},
                                 {hi - 1100, hi}, {9999, 2500},    {5000, 4999},    {0, 0}};
@@ -492,8 +493,8 @@ TEST_F(Search, ObjectsFarOutsideTheDrawingAreaAreFound) {
                 for (int dy = -6; dy <= 90; dy += 2)
                     pts.emplace_back(e->X() + dx, e->Y() + dy);
         return pts;
-    };
-    for (QPoint p : points()) {
+    }();
+    for (QPoint p : probes) {
         ComparePoint(p);
         ASSERT_FALSE(HasFatalFailure());
     }
@@ -510,7 +511,7 @@ TEST_F(Search, ObjectsFarOutsideTheDrawingAreaAreFound) {
     const QByteArray bytes = doc->SaveToBytes();
     ASSERT_EQ(doc->LoadFromBytes(bytes), TCircuitDoc::TLoadStatus::Ok);
     Sync();
-    for (QPoint p : points()) {
+    for (QPoint p : probes) {
         ComparePoint(p);
         ASSERT_FALSE(HasFatalFailure());
     }
