@@ -92,7 +92,7 @@ bool StrictlyInside(const TLinkNode& s, const TLinkNode& t, int32_t x, int32_t y
 
 // ---- the index ------------------------------------------------------------------------------
 
-const TBoxGrid& TCircuitDoc::Spatial(TIndexKind kind) {
+const TBoxGrid& TCircuitDoc::Spatial(TIndexKind kind) const {
     const size_t size = kind == ikComponents ? FComponentList.size()
                         : kind == ikInputs   ? FInputList.size()
                         : kind == ikOutputs  ? FOutputList.size()
@@ -109,10 +109,13 @@ const TBoxGrid& TCircuitDoc::Spatial(TIndexKind kind) {
     FSpatial.Clear(kind);
     std::vector<TBoxGrid::TEntry> boxes;
     boxes.reserve(reserve);
+    int32_t longest = 0;
     auto elements = [&](const auto& list) {
         const std::vector<TPinRows> rows = PinRowsOf(Lib());
-        for (size_t i = 0; i < list.size(); ++i)
+        for (size_t i = 0; i < list.size(); ++i) {
             boxes.push_back({ElementBox(*list[i], rows, FCellSize), uint32_t(i)});
+            longest = std::max(longest, int32_t(list[i]->Name().size()));
+        }
     };
     switch (kind) {
     case ikComponents:
@@ -131,7 +134,21 @@ const TBoxGrid& TCircuitDoc::Spatial(TIndexKind kind) {
     }
     g.Build(kGridArea, size, std::move(boxes));
     FSpatial.Version[kind] = FGeomVersion;
+    FSpatial.LongestName[kind] = longest;
     return g;
+}
+
+void TCircuitDoc::ElementRenamed(const TElement& e) {
+    const TIndexKind kind = !e.IsMarker()                  ? ikComponents
+                            : IsInputMarkerCode(e.LibID()) ? ikInputs
+                                                           : ikOutputs;
+    int32_t& longest = FSpatial.LongestName[kind];
+    longest = std::max(longest, int32_t(e.Name().size()));
+}
+
+int TCircuitDoc::LongestName(TIndexKind kind) const {
+    Spatial(kind);
+    return FSpatial.LongestName[kind];
 }
 
 int64_t TCircuitDoc::IndexOf(TIndexKind kind, const void* object, int64_t hint) {
@@ -336,7 +353,7 @@ TSegmentHit TCircuitDoc::SegmentAt(int32_t x, int32_t y, const TLinkNode* skip) 
 }
 
 void TCircuitDoc::CandidatesIn(TIndexKind kind, QPoint from, QPoint to,
-                               std::vector<uint32_t>& ids) {
+                               std::vector<uint32_t>& ids) const {
     const size_t sizes[] = {FComponentList.size(), FInputList.size(), FOutputList.size(),
                             FLinkList.size()};
     Spatial(kind).In(TBox::Span(from.x(), from.y(), to.x(), to.y()), sizes[kind], ids);

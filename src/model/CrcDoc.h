@@ -217,6 +217,9 @@ public:
     // file, undo and redo, pasting, building directly) calls this afterwards: the spatial index
     // behind the searches is built anew on its next use.
     void GeometryChanged() { ++FGeomVersion; }
+    // Whoever renames an element calls this afterwards, so that painting reaches out as far as
+    // its new label.
+    void ElementRenamed(const TElement& element);
     // Removes a link from the document: junctions of other links on it become plain end nodes,
     // its own junctions are cut out of the links they split, pin slots holding its nodes are
     // cleared; its tree item, name and list entry go, and it leaves the selection.
@@ -460,16 +463,18 @@ private:
     void EndLinkDrawing();
     bool FPointerTracked = false; // editing: a pointer move has set FMovX and FMovY
 
-    // spatial index of the searches (src/editing/Search.cpp): each kind's grid is built when a
-    // search finds it older than FGeomVersion; the wire being drawn and a dragged selection are
-    // made live in it instead
+    // spatial index of the searches and of painting (src/editing/Search.cpp): each kind's grid is
+    // built when a search finds it older than FGeomVersion; the wire being drawn and a dragged
+    // selection are made live in it instead. A cache of the geometry, so const searches build it.
     uint64_t FGeomVersion = 0;
-    TSpatialIndex FSpatial;
-    const TBoxGrid& Spatial(TIndexKind kind);
+    mutable TSpatialIndex FSpatial;
+    const TBoxGrid& Spatial(TIndexKind kind) const;
     // The position of `object` (a TBaseComponent, TIOMarker or TLink) in the list of `kind`, -1
     // when it is in none; `hint` is tried first.
     int64_t IndexOf(TIndexKind kind, const void* object, int64_t hint = -1);
     void MakeLive(TIndexKind kind, const void* object, int64_t hint = -1);
     void MakeSelectionLive();
-    void CandidatesIn(TIndexKind kind, QPoint from, QPoint to, std::vector<uint32_t>& ids);
+    void CandidatesIn(TIndexKind kind, QPoint from, QPoint to, std::vector<uint32_t>& ids) const;
+    // The longest name, in characters, among the objects of `kind` (valid with its grid).
+    int LongestName(TIndexKind kind) const;
 };

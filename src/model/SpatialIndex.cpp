@@ -9,9 +9,19 @@ int64_t CellOf(int64_t v, int32_t origin) {
     return (v - origin) >> TBoxGrid::CellShift;
 }
 
-void SortUnique(std::vector<uint32_t>& v) {
-    std::sort(v.begin(), v.end());
-    v.erase(std::unique(v.begin(), v.end()), v.end());
+// Puts ids below `count` in ascending order, each once. Many ids (a search over most of the
+// plane) are put in order by marking them, few by sorting.
+void SortUnique(std::vector<uint32_t>& v, size_t count) {
+    if (v.size() < 64 || v.size() < count / 16) {
+        std::sort(v.begin(), v.end());
+        v.erase(std::unique(v.begin(), v.end()), v.end());
+        return;
+    }
+    std::vector<uint8_t> seen(count, 0);
+    for (uint32_t id : v) seen[id] = 1;
+    v.clear();
+    for (size_t id = 0; id < count; ++id)
+        if (seen[id]) v.push_back(uint32_t(id));
 }
 } // namespace
 
@@ -23,6 +33,7 @@ void TBoxGrid::Clear() {
     FStart.clear();
     FCells.clear();
     FWide.clear();
+    FOutside.clear();
     FLive.clear();
     FLiveIds.clear();
 }
@@ -55,7 +66,10 @@ void TBoxGrid::Build(const TBox& area, size_t count, std::vector<TEntry> entries
     std::vector<uint32_t> fill(buckets + 1, 0);
     for (uint32_t b = 0; b < FBoxes.size(); ++b) {
         int32_t cx1, cy1, cx2, cy2;
-        if (!Cells(FBoxes[b].Box, cx1, cy1, cx2, cy2)) continue;
+        if (!Cells(FBoxes[b].Box, cx1, cy1, cx2, cy2)) {
+            FOutside.push_back(b);
+            continue;
+        }
         if (int64_t(cx2 - cx1 + 1) * int64_t(cy2 - cy1 + 1) > WideCells) {
             FWide.push_back(b);
             continue;
@@ -117,30 +131,42 @@ void TBoxGrid::At(int64_t x, int64_t y, size_t count, std::vector<uint32_t>& out
             take(b);
     }
     AddLive(count, out);
-    SortUnique(out);
+    SortUnique(out, count);
 }
 
 void TBoxGrid::In(const TBox& r, size_t count, std::vector<uint32_t>& out) const {
     out.clear();
     if (r.Empty()) {
         AddLive(count, out);
-        SortUnique(out);
+        SortUnique(out, count);
         return;
     }
     auto take = [&](uint32_t b) {
         const TEntry& e = FBoxes[b];
         if (e.Id < count && !FLive[e.Id] && e.Box.Meets(r)) out.push_back(e.Id);
     };
-    // A rectangle reaching beyond the buckets looks at every box.
-    if (r.X1 < FArea.X1 || r.Y1 < FArea.Y1 || r.X2 > FArea.X2 || r.Y2 > FArea.Y2 || FCols == 0) {
+    if (FCols == 0) {
         for (uint32_t b = 0; b < FBoxes.size(); ++b)
             take(b);
         AddLive(count, out);
-        SortUnique(out);
+        SortUnique(out, count);
         return;
     }
+    // The buckets under the rectangle, the wide boxes and the boxes beyond every bucket. A box
+    // reaching beyond the drawing area is filed under the edge buckets it reaches, so a
+    // rectangle beyond the area looks at the edge buckets nearest to it: a box meeting both the
+    // area and the rectangle meets the rectangle pulled onto the area.
+    for (uint32_t b : FOutside)
+        take(b);
+    auto onto = [](int32_t lo, int32_t hi, int32_t areaLo, int32_t areaHi, int32_t& a, int32_t& b) {
+        a = std::clamp(lo, areaLo, areaHi);
+        b = std::clamp(hi, areaLo, areaHi);
+    };
+    TBox pulled;
+    onto(r.X1, r.X2, FArea.X1, FArea.X2, pulled.X1, pulled.X2);
+    onto(r.Y1, r.Y2, FArea.Y1, FArea.Y2, pulled.Y1, pulled.Y2);
     int32_t qx1, qy1, qx2, qy2;
-    if (Cells(r, qx1, qy1, qx2, qy2)) {
+    if (Cells(pulled, qx1, qy1, qx2, qy2)) {
         for (int32_t cy = qy1; cy <= qy2; ++cy)
             for (int32_t cx = qx1; cx <= qx2; ++cx) {
                 const size_t cell = size_t(cy) * size_t(FCols) + size_t(cx);
@@ -154,9 +180,9 @@ void TBoxGrid::In(const TBox& r, size_t count, std::vector<uint32_t>& out) const
                     take(b);
                 }
             }
-        for (uint32_t b : FWide)
-            take(b);
     }
+    for (uint32_t b : FWide)
+        take(b);
     AddLive(count, out);
-    SortUnique(out);
+    SortUnique(out, count);
 }

@@ -1,8 +1,8 @@
 // Spatial lookup for the editor: a uniform grid of buckets over the drawing area that answers
 // which objects may lie at a point or meet a rectangle, so that pointer tracking, the link tool
 // and area selection do not walk every element and wire of a large circuit. Objects anywhere in
-// the 32-bit plane are found; only searches beyond the drawing area (which the pointer never
-// makes) walk all boxes.
+// the 32-bit plane are found: boxes reaching beyond the drawing area are filed under its edge
+// buckets, boxes wholly beyond it are looked at by every search.
 //
 // A grid is built from boxes and then stays as it was; the document keeps it in step with the
 // circuit in two ways. Objects that are about to change (the wire being drawn, the selection
@@ -95,6 +95,7 @@ private:
     std::vector<uint32_t> FStart; // bucket b holds FCells[FStart[b] .. FStart[b + 1])
     std::vector<uint32_t> FCells; // box numbers, bucket after bucket
     std::vector<uint32_t> FWide;  // boxes over too many buckets
+    std::vector<uint32_t> FOutside; // boxes beyond every bucket
     std::vector<uint8_t> FLive;   // per object known at the build
     std::vector<uint32_t> FLiveIds;
 };
@@ -109,6 +110,9 @@ struct TSpatialIndex {
     std::array<TBoxGrid, 4> Grids;
     std::array<std::unordered_map<const void*, uint32_t>, 4> LiveByAddress;
     std::array<uint64_t, 4> Version{Never, Never, Never, Never};
+    // The most characters of a name among the objects a grid was built from: labels stand
+    // beside their objects' boxes, and painting reaches out this far to find them.
+    std::array<int32_t, 4> LongestName{};
 
     TBoxGrid& operator[](TIndexKind k) { return Grids[k]; }
     const TBoxGrid& operator[](TIndexKind k) const { return Grids[k]; }
@@ -118,5 +122,6 @@ struct TSpatialIndex {
         Grids[k].Clear();
         LiveByAddress[k].clear();
         Version[k] = Never;
+        LongestName[k] = 0;
     }
 };

@@ -4,6 +4,7 @@
 #include "library/Lib.h"
 #include "model/CrcDoc.h"
 #include "rendering/PaintStyle.h"
+#include "rendering/PlainCanvas.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numeric>
 #include <unordered_set>
 
 using namespace wbpaint;
@@ -28,6 +30,13 @@ constexpr double kDetailScale = 0.3;
 const QColor kPlainBody{235, 235, 245};
 const QColor kPlainMarker{255, 255, 255};
 
+// The widest value a marker shows.
+const QString kWidestValue = QStringLiteral("4294967295");
+
+// Areas handed out as rectangles stay this far from the ends of the 32-bit range, so that their
+// widths, heights and margins fit in an int.
+constexpr int64_t kFar = int64_t(1) << 29;
+
 double PaintScale(const QPainter& p) {
     const double s = std::abs(p.worldTransform().m11());
     return s > 0 ? s : 1.0;
@@ -39,12 +48,40 @@ bool FreeEnd(const TLinkNode* n) {
 }
 
 // Generous width of a label for culling: no glyph of the label font is wider than this.
-int LabelWidthBound(const QString& s) { return int(s.size()) * 12 + 4; }
+int64_t LabelWidthBound(int64_t characters) { return characters * 12 + 4; }
 
-// The rectangle between two points, both included, grown by `m` on every side.
-QRect Span(int x1, int y1, int x2, int y2, int m) {
-    return QRect(QPoint(std::min(x1, x2) - m, std::min(y1, y2) - m),
-                 QPoint(std::max(x1, x2) + m, std::max(y1, y2) + m));
+// The box between two points, both included, grown by `m` on every side; in 64 bits, so that
+// shapes at the ends of the 32-bit range do not overflow.
+TBox Span(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t m) {
+    return TBox::Span(std::min(x1, x2) - m, std::min(y1, y2) - m, std::max(x1, x2) + m,
+                      std::max(y1, y2) + m);
+}
+
+// A rectangle of `w` x `h` pixels at (x, y), as a box.
+TBox Rect(int64_t x, int64_t y, int64_t w, int64_t h) {
+    return TBox::Span(x, y, x + std::max<int64_t>(w, 1) - 1, y + std::max<int64_t>(h, 1) - 1);
+}
+
+void Unite(TBox& b, const TBox& add) {
+    if (add.Empty()) return;
+    if (b.Empty()) {
+        b = add;
+        return;
+    }
+    b.X1 = std::min(b.X1, add.X1);
+    b.Y1 = std::min(b.Y1, add.Y1);
+    b.X2 = std::max(b.X2, add.X2);
+    b.Y2 = std::max(b.Y2, add.Y2);
+}
+
+TBox BoxOf(const QRect& r) {
+    return TBox::Span(r.left(), r.top(), r.right(), r.bottom());
+}
+
+QRect RectOf(const TBox& b) {
+    if (b.Empty()) return QRect();
+    auto near = [](int32_t v) { return int(std::clamp<int64_t>(v, -kFar, kFar)); };
+    return QRect(QPoint(near(b.X1), near(b.Y1)), QPoint(near(b.X2), near(b.Y2)));
 }
 
 const TLibComponent* Record(const TLibrary& lib, int32_t libID) {
@@ -56,37 +93,45 @@ const TLibComponent* Record(const TLibrary& lib, int32_t libID) {
 // What a marker may cover when drawn: body, stubs, label, selection marks. `labelWidth` gives the
 // width of its name in pixels.
 template <class WidthFn>
-QRect MarkerBounds(const TIOMarker& m, int c, bool label, WidthFn labelWidth, bool value = false) {
-    const int x = m.X(), y = m.Y(), w = m.Width(), h = m.Height();
-    QRect r;
+TBox MarkerBounds(const TIOMarker& m, int c, bool label, WidthFn labelWidth, bool value = false) {
+    const int64_t x = m.X(), y = m.Y(), w = m.Width(), h = m.Height();
+    TBox r;
     if (m.Bits() == 1) {
         r = Span(x - c / 2, y, x + c + c / 2, y + c, kMarkRoom);
         if (label) {
-            const int lw = labelWidth(m.Name());
+            const int64_t lw = labelWidth(m.Name());
             if (m.IsInput())
-                r |= QRect(x - kLabelCharWidth * int(m.Name().size()) - 5, y, lw, LabelHeight());
+                Unite(r, Rect(x - kLabelCharWidth * int64_t(m.Name().size()) - 5, y, lw,
+                              LabelHeight()));
             else
-                r |= QRect(x + c + c / 2, y, lw, LabelHeight());
+                Unite(r, Rect(x + c + c / 2, y, lw, LabelHeight()));
         }
     } else {
         r = Span(x - c, y, x + w + c, y + h, kMarkRoom);
-        if (label) r |= QRect(x, y - c - 5, labelWidth(m.Name()), LabelHeight());
-        if (value) r |= m.ValueRect(QStringLiteral("4294967295"), c);
+        if (label) Unite(r, Rect(x, y - c - 5, labelWidth(m.Name()), LabelHeight()));
+        if (value) {
+            // Where the widest value stands: beside the body on the side without pins.
+            const int64_t vw = labelWidth(kWidestValue), vh = LabelHeight();
+            const int64_t vy = y + h / 2 - vh / 2;
+            Unite(r, m.IsInput() ? Rect(x - vw - c / 2, vy, vw, vh) : Rect(x + w + c / 2, vy, vw, vh));
+        }
     }
     return r;
 }
 
 template <class WidthFn>
-QRect ComponentBounds(const TBaseComponent& cmp, const TLibComponent* rec, int c, bool label,
-                      WidthFn labelWidth) {
-    const int x = cmp.X(), y = cmp.Y(), w = cmp.Width(), h = cmp.Height();
-    int top = 0, bottom = h;
+TBox ComponentBounds(const TBaseComponent& cmp, const TLibComponent* rec, int c, bool label,
+                     WidthFn labelWidth) {
+    const int64_t x = cmp.X(), y = cmp.Y(), w = cmp.Width(), h = cmp.Height();
+    int64_t top = 0, bottom = h;
     if (rec) {
-        for (int32_t p : rec->InputPosArray) top = std::min(top, p * c), bottom = std::max(bottom, p * c);
-        for (int32_t p : rec->OutputPosArray) top = std::min(top, p * c), bottom = std::max(bottom, p * c);
+        for (int32_t p : rec->InputPosArray)
+            top = std::min<int64_t>(top, int64_t(p) * c), bottom = std::max<int64_t>(bottom, int64_t(p) * c);
+        for (int32_t p : rec->OutputPosArray)
+            top = std::min<int64_t>(top, int64_t(p) * c), bottom = std::max<int64_t>(bottom, int64_t(p) * c);
     }
-    QRect r = Span(x - c, y + top, x + w + c, y + bottom, kMarkRoom);
-    if (label) r |= QRect(x, y - c - 5, labelWidth(cmp.Name()), LabelHeight());
+    TBox r = Span(x - c, y + top, x + w + c, y + bottom, kMarkRoom);
+    if (label) Unite(r, Rect(x, y - c - 5, labelWidth(cmp.Name()), LabelHeight()));
     return r;
 }
 
@@ -109,172 +154,246 @@ void TCircuitDoc::PaintArea(QPainter& p, const QRect& area) const {
     const double scale = PaintScale(p);
     const bool text = scale >= kTextScale;
     const bool detail = scale >= kDetailScale;
+    const TBox view = BoxOf(area);
+    auto visible = [&view](const TBox& b) { return b.Meets(view); };
+    auto widthBound = [](const QString& s) { return LabelWidthBound(s.size()); };
 
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setBackgroundMode(Qt::TransparentMode);
-    // 1. Background.
-    p.fillRect(QRect(0, 0, area.width(), area.height()), fon);
-    p.setFont(LabelFont());
-    p.translate(-area.x(), -area.y());
-
-    // 2. Wires. A colour switch of a highlighted link stays for its following segments, so every
-    // segment is looked at; only visible ones are drawn. Plain drawing gathers the segments of a
-    // colour and draws them at once.
-    std::unordered_set<const TLink*> selected(FSelectedLinkList.begin(), FSelectedLinkList.end());
-    auto visible = [&area](const QRect& r) { return r.intersects(area); };
-    std::vector<std::pair<QColor, QVector<QLine>>> batches;
-    auto batch = [&batches](const QColor& colour) -> QVector<QLine>& {
-        for (auto& b : batches)
-            if (b.first == colour) return b.second;
-        batches.emplace_back(colour, QVector<QLine>());
-        return batches.back().second;
+    // 1. What may show: the objects the spatial index finds near the area, in list order. Labels
+    // and values stand beside their objects' boxes, so the search reaches out as far as the
+    // longest of them.
+    std::vector<uint32_t> linkIds, inputIds, outputIds, componentIds;
+    auto near = [&](TIndexKind kind, int64_t reachX, int64_t reachY, std::vector<uint32_t>& ids) {
+        const size_t count = kind == ikLinks       ? FLinkList.size()
+                             : kind == ikInputs    ? FInputList.size()
+                             : kind == ikOutputs   ? FOutputList.size()
+                                                   : FComponentList.size();
+        const TBox q = TBox::Span(int64_t(view.X1) - reachX, int64_t(view.Y1) - reachY,
+                                  int64_t(view.X2) + reachX, int64_t(view.Y2) + reachY);
+        // A view over the whole drawing area (zoomed out to fit) may show anything: every
+        // object is looked at, without a search.
+        if (q.X1 <= 0 && q.Y1 <= 0 && q.X2 >= ContentWidth - 1 && q.Y2 >= ContentHeight - 1) {
+            ids.resize(count);
+            std::iota(ids.begin(), ids.end(), 0u);
+            return;
+        }
+        Spatial(kind).In(q, count, ids);
     };
-    std::vector<const TLinkNode*> freeEnds;
-    // Culling by plain comparisons against the area grown by the room of a mark: a paint of a
-    // large document looks at every segment.
-    const int left = area.left() - kMarkRoom, right = area.right() + kMarkRoom;
-    const int top = area.top() - kMarkRoom, bottom = area.bottom() + kMarkRoom;
+    const int64_t labelReachY = int64_t(c) + 5 + LabelHeight() + kMarkRoom;
+    auto reach = [&](TIndexKind kind) {
+        return LabelWidthBound(std::max<int64_t>(LongestName(kind), kWidestValue.size())) + 2 * c +
+               kMarkRoom;
+    };
+    near(ikLinks, kMarkRoom, kMarkRoom, linkIds);
+    near(ikInputs, reach(ikInputs), labelReachY, inputIds);
+    near(ikOutputs, reach(ikOutputs), labelReachY, outputIds);
+    near(ikComponents, reach(ikComponents), labelReachY, componentIds);
+
+    // Culling of segments by plain comparisons against the area grown by the room of a mark.
+    const int64_t left = int64_t(area.left()) - kMarkRoom, right = int64_t(area.right()) + kMarkRoom;
+    const int64_t top = int64_t(area.top()) - kMarkRoom, bottom = int64_t(area.bottom()) + kMarkRoom;
     auto shows = [&](const TLinkNode* a, const TLinkNode* b) {
         return std::max(a->X, b->X) >= left && std::min(a->X, b->X) <= right &&
                std::max(a->Y, b->Y) >= top && std::min(a->Y, b->Y) <= bottom;
     };
-    // The pen is set only when something is drawn in another colour than the last.
-    QColor penColour;
-    bool penSet = false;
-    auto usePen = [&](const QColor& colour) {
-        if (penSet && penColour == colour) return;
-        SetPenAndBrush(p, colour);
-        penColour = colour;
-        penSet = true;
-    };
-    for (const auto& linkPtr : FLinkList) {
-        const TLink& link = *linkPtr;
-        const auto& nodes = link.Nodes;
-        if (nodes.empty()) continue;
-        const bool sel = !selected.empty() && selected.count(&link) != 0;
-        QColor cur = sel ? kBlack : kWireGray;
-        auto mark = [&](const TLinkNode* n) {
-            if (detail && n && n->NodeType == ntRect && shows(n, n)) {
-                usePen(cur);
-                SquareMark(p, n->X, n->Y);
-            }
-        };
-        mark(nodes.front());
-        for (size_t k = 0; k + 1 < nodes.size(); ++k) {
-            const TLinkNode* a = nodes[k];
-            const TLinkNode* b = nodes[k + 1];
-            if (!a || !b) continue;
-            if (highlighting) {
-                if (a->Color == cRed || b->Color == cRed) cur = sel ? kRed : kLightRed;
-                if (a->Color == cBlue || b->Color == cBlue) cur = sel ? kBlue : kSkyBlue;
-            }
-            if (shows(a, b)) {
-                if (detail) {
-                    usePen(cur);
-                    p.drawLine(a->X, a->Y, b->X, b->Y);
-                } else {
-                    batch(cur).append(QLine(a->X, a->Y, b->X, b->Y));
+    std::unordered_set<const TLink*> selected(FSelectedLinkList.begin(), FSelectedLinkList.end());
+    // Walks the segments of the links that may show, with the colour each is drawn in: a colour
+    // switch of a highlighted link stays for its following segments.
+    auto segments = [&](auto&& segment, auto&& node) {
+        for (uint32_t id : linkIds) {
+            const TLink& link = *FLinkList[id];
+            const auto& nodes = link.Nodes;
+            if (nodes.empty()) continue;
+            const bool sel = !selected.empty() && selected.count(&link) != 0;
+            QColor cur = sel ? kBlack : kWireGray;
+            node(nodes.front(), cur, true);
+            for (size_t k = 0; k + 1 < nodes.size(); ++k) {
+                const TLinkNode* a = nodes[k];
+                const TLinkNode* b = nodes[k + 1];
+                if (!a || !b) continue;
+                if (highlighting) {
+                    if (a->Color == cRed || b->Color == cRed) cur = sel ? kRed : kLightRed;
+                    if (a->Color == cBlue || b->Color == cBlue) cur = sel ? kBlue : kSkyBlue;
                 }
+                if (shows(a, b)) segment(a, b, cur);
+                node(a, cur, false);
             }
-            mark(a);
+            if (nodes.size() > 1) node(nodes.back(), cur, true);
         }
-        mark(nodes.back());
-        if (detail) {
-            auto freeEnd = [&](const TLinkNode* n) {
-                if (FreeEnd(n) && shows(n, n)) freeEnds.push_back(n);
-            };
-            freeEnd(nodes.front());
-            if (nodes.size() > 1) freeEnd(nodes.back());
+    };
+    auto markersShown = [&](const std::vector<uint32_t>& ids,
+                            const std::vector<std::unique_ptr<TIOMarker>>& list, auto&& draw) {
+        for (uint32_t id : ids) {
+            const TIOMarker& m = *list[id];
+            if (visible(MarkerBounds(m, c, ioLabel && text, widthBound, markerValues && text)))
+                draw(m);
         }
-    }
-    for (const auto& [colour, lines] : batches) {
-        p.setPen(QPen(colour, 0));
-        p.drawLines(lines);
-    }
-    // A wire end that is attached to nothing: a small open circle, so that a wire that only looks
-    // attached to a pin shows before a run gives a wrong result.
-    if (!freeEnds.empty()) {
-        p.setPen(QPen(kBlack, 0));
-        p.setBrush(fon);
-        for (const TLinkNode* n : freeEnds) p.drawEllipse(QRect(n->X - 3, n->Y - 3, 6, 6));
-    }
-    p.restore();
+    };
 
-    // 3. Markers, inputs then outputs, each drawing itself with the scroll offsets.
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setBackgroundMode(Qt::TransparentMode);
-    auto widthBound = [](const QString& s) { return LabelWidthBound(s); };
-    TIOMarker::TPaintOptions options;
-    options.Label = ioLabel;
-    options.Value = markerValues;
-    options.PinColors = markerValues && highlighting;
-    options.Text = text;
-    QVector<QRect> plainMarkers;
-    for (const auto* list : {&FInputList, &FOutputList})
-        for (const auto& m : *list) {
-            if (!visible(MarkerBounds(*m, c, ioLabel && text, widthBound, markerValues && text)))
+
+    if (!detail && TPlainCanvas::Suits(p)) {
+        // 2. Plain drawing into pixels: background, wires, markers, bodies.
+        TPlainCanvas canvas =
+            TPlainCanvas::For(p, area.topLeft(), area.width(), area.height(), fon);
+        segments([&](const TLinkNode* a, const TLinkNode* b,
+                     const QColor& colour) { canvas.Line(a->X, a->Y, b->X, b->Y, colour.rgb()); },
+                 [](const TLinkNode*, const QColor&, bool) {});
+        for (const auto& [ids, list] : {std::pair{&inputIds, &FInputList}, std::pair{&outputIds, &FOutputList}})
+            markersShown(*ids, *list, [&](const TIOMarker& m) {
+                canvas.Box(m.X(), m.Y(), m.Width(), m.Height(), kPlainMarker.rgb(), kWireGray.rgb());
+            });
+        for (uint32_t id : componentIds) {
+            const TBaseComponent& cmp = *FComponentList[id];
+            if (visible(ComponentBounds(cmp, Record(lib, cmp.LibID()), c, false, widthBound)))
+                canvas.Box(cmp.X(), cmp.Y(), cmp.Width(), cmp.Height(), kPlainBody.rgb(),
+                           kWireGray.rgb());
+        }
+        canvas.DrawOn(p);
+        p.translate(-area.x(), -area.y());
+    } else {
+        // 2. Background.
+        p.fillRect(QRect(0, 0, area.width(), area.height()), fon);
+        p.setFont(LabelFont());
+        p.translate(-area.x(), -area.y());
+
+        // 3. Wires. Plain drawing gathers the segments of a colour and draws them at once.
+        std::vector<std::pair<QColor, QVector<QLineF>>> batches;
+        auto batch = [&batches](const QColor& colour) -> QVector<QLineF>& {
+            for (auto& b : batches)
+                if (b.first == colour) return b.second;
+            batches.emplace_back(colour, QVector<QLineF>());
+            return batches.back().second;
+        };
+        // The pen is set only when something is drawn in another colour than the last.
+        QColor penColour;
+        bool penSet = false;
+        auto usePen = [&](const QColor& colour) {
+            if (penSet && penColour == colour) return;
+            SetPenAndBrush(p, colour);
+            penColour = colour;
+            penSet = true;
+        };
+        // A segment reaching far beyond the area is cut to it (with room), so that the painter
+        // only ever sees coordinates near the area.
+        const int64_t cutL = left - 64, cutR = right + 64, cutT = top - 64, cutB = bottom + 64;
+        auto cut = [&](const TLinkNode* a, const TLinkNode* b) -> QLineF {
+            if (a->Y == b->Y || a->X == b->X)
+                return QLineF(std::clamp<int64_t>(a->X, cutL, cutR), std::clamp<int64_t>(a->Y, cutT, cutB),
+                              std::clamp<int64_t>(b->X, cutL, cutR), std::clamp<int64_t>(b->Y, cutT, cutB));
+            return QLineF(a->X, a->Y, b->X, b->Y);
+        };
+        std::vector<const TLinkNode*> freeEnds;
+        segments(
+            [&](const TLinkNode* a, const TLinkNode* b, const QColor& colour) {
+                const QLineF line = cut(a, b);
+                if (detail) {
+                    usePen(colour);
+                    if (a->Y == b->Y || a->X == b->X)
+                        p.drawLine(line.toLine());
+                    else
+                        p.drawLine(line);
+                } else {
+                    batch(colour).append(line);
+                }
+            },
+            [&](const TLinkNode* n, const QColor& colour, bool end) {
+                if (!detail || !n || !shows(n, n)) return;
+                if (n->NodeType == ntRect) {
+                    usePen(colour);
+                    SquareMark(p, n->X, n->Y);
+                }
+                if (end && FreeEnd(n)) freeEnds.push_back(n);
+            });
+        for (const auto& [colour, lines] : batches) {
+            p.setPen(QPen(colour, 0));
+            p.drawLines(lines);
+        }
+        // A wire end that is attached to nothing: a small open circle, so that a wire that only
+        // looks attached to a pin shows before a run gives a wrong result.
+        if (!freeEnds.empty()) {
+            p.setPen(QPen(kBlack, 0));
+            p.setBrush(fon);
+            for (const TLinkNode* n : freeEnds) p.drawEllipse(QRect(n->X - 3, n->Y - 3, 6, 6));
+        }
+        p.restore();
+
+        // 4. Markers, inputs then outputs, each drawing itself with the scroll offsets.
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setBackgroundMode(Qt::TransparentMode);
+        TIOMarker::TPaintOptions options;
+        options.Label = ioLabel;
+        options.Value = markerValues;
+        options.PinColors = markerValues && highlighting;
+        options.Text = text;
+        QVector<QRect> plainMarkers;
+        for (const auto& [ids, list] : {std::pair{&inputIds, &FInputList}, std::pair{&outputIds, &FOutputList}})
+            markersShown(*ids, *list, [&](const TIOMarker& m) {
+                if (detail)
+                    m.Paint(p, area.x(), area.y(), c, options, FFonColor);
+                else
+                    plainMarkers.append(
+                        QRect(m.X() - area.x(), m.Y() - area.y(), m.Width(), m.Height()));
+            });
+        if (!plainMarkers.isEmpty()) {
+            p.setPen(QPen(kWireGray, 0));
+            p.setBrush(kPlainMarker);
+            p.drawRects(plainMarkers);
+        }
+
+        p.translate(-area.x(), -area.y());
+
+        // 5. Components: body picture, pin stubs, selection marks, label; plain drawing: one
+        // outlined box each, drawn at once.
+        QVector<QRect> plainBodies;
+        for (uint32_t id : componentIds) {
+            const TBaseComponent& cmp = *FComponentList[id];
+            const TLibComponent* rec = Record(lib, cmp.LibID());
+            if (!visible(ComponentBounds(cmp, rec, c, compLabel && text, widthBound))) continue;
+            const int x = cmp.X(), y = cmp.Y(), w = cmp.Width(), h = cmp.Height();
+            if (!detail) {
+                plainBodies.append(QRect(x, y, w, h));
                 continue;
-            if (detail)
-                m->Paint(p, area.x(), area.y(), c, options, FFonColor);
-            else
-                plainMarkers.append(QRect(m->X() - area.x(), m->Y() - area.y(), m->Width(), m->Height()));
+            }
+            if (rec) {
+                // The picture keeps white as its transparent colour; laid on white it is copied
+                // as is.
+                p.fillRect(QRect(x, y, w, h), kWhite);
+                p.drawImage(x, y, rec->CompBodyBmp.Image);
+            }
+            SetPenAndBrush(p, kBlack);
+            if (rec) {
+                for (int32_t pos : rec->InputPosArray)
+                    p.drawLine(x - c, y + pos * c, x, y + pos * c);
+                for (int32_t pos : rec->OutputPosArray)
+                    p.drawLine(x + w + c, y + pos * c, x + w, y + pos * c);
+            }
+            if (cmp.Selected()) {
+                const int xs[3] = {x, x + w / 2, x + w};
+                const int ys[3] = {y, y + h / 2, y + h};
+                for (int i = 0; i < 3; ++i)
+                    for (int j = 0; j < 3; ++j)
+                        if (i != 1 || j != 1) SquareMark(p, xs[i], ys[j]);
+            }
+            if (compLabel && text) Label(p, x, y - c - 5, cmp.Name(), fon);
         }
-    if (!plainMarkers.isEmpty()) {
-        p.setPen(QPen(kWireGray, 0));
-        p.setBrush(kPlainMarker);
-        p.drawRects(plainMarkers);
+        if (!plainBodies.isEmpty()) {
+            p.setPen(QPen(kWireGray, 0));
+            p.setBrush(kPlainBody);
+            p.drawRects(plainBodies);
+        }
     }
 
-    p.translate(-area.x(), -area.y());
-
-    // 4. Components: body picture, pin stubs, selection marks, label; plain drawing: one outlined
-    // box each, drawn at once.
-    QVector<QRect> plainBodies;
-    for (const auto& cmpPtr : FComponentList) {
-        const TBaseComponent& cmp = *cmpPtr;
-        const TLibComponent* rec = Record(lib, cmp.LibID());
-        if (!visible(ComponentBounds(cmp, rec, c, compLabel && text, widthBound))) continue;
-        const int x = cmp.X(), y = cmp.Y(), w = cmp.Width(), h = cmp.Height();
-        if (!detail) {
-            plainBodies.append(QRect(x, y, w, h));
-            continue;
-        }
-        if (rec) {
-            // The picture keeps white as its transparent colour; laid on white it is copied as is.
-            p.fillRect(QRect(x, y, w, h), kWhite);
-            p.drawImage(x, y, rec->CompBodyBmp.Image);
-        }
-        SetPenAndBrush(p, kBlack);
-        if (rec) {
-            for (int32_t pos : rec->InputPosArray) p.drawLine(x - c, y + pos * c, x, y + pos * c);
-            for (int32_t pos : rec->OutputPosArray)
-                p.drawLine(x + w + c, y + pos * c, x + w, y + pos * c);
-        }
-        if (cmp.Selected()) {
-            const int xs[3] = {x, x + w / 2, x + w};
-            const int ys[3] = {y, y + h / 2, y + h};
-            for (int i = 0; i < 3; ++i)
-                for (int j = 0; j < 3; ++j)
-                    if (i != 1 || j != 1) SquareMark(p, xs[i], ys[j]);
-        }
-        if (compLabel && text) Label(p, x, y - c - 5, cmp.Name(), fon);
-    }
-    if (!plainBodies.isEmpty()) {
-        p.setPen(QPen(kWireGray, 0));
-        p.setBrush(kPlainBody);
-        p.drawRects(plainBodies);
-    }
-
-    // 5. The pin under the pointer: a red circle on the point where a wire attaches to it.
+    // 6. The pin under the pointer: a red circle on the point where a wire attaches to it.
     if (FSelectedConnector.SelConnector != ctNone) {
         const QPoint at = FSelectedConnector.ConnPoint;
         SetPenAndBrush(p, kRed);
         p.drawEllipse(QRect(at.x() - 3, at.y() - 3, 6, 6));
     }
 
-    // 6. The wire being drawn, from its last node to the pointer (kept on the node's axis by the
+    // 7. The wire being drawn, from its last node to the pointer (kept on the node's axis by the
     // pointer handler).
     if (FLinkMode == lmBuild && FCurLinkID >= 0 && size_t(FCurLinkID) < FLinkList.size() &&
         !FLinkList[size_t(FCurLinkID)]->Nodes.empty() && FLinkList[size_t(FCurLinkID)]->Nodes.back()) {
@@ -283,7 +402,7 @@ void TCircuitDoc::PaintArea(QPainter& p, const QRect& area) const {
         p.drawLine(last.X, last.Y, FMovX, FMovY);
     }
 
-    // 7. The selection rectangle while an area is being selected.
+    // 8. The selection rectangle while an area is being selected.
     if (FMove && !FMovSelect) {
         QPen dotted(kSkyBlue, 0, Qt::DotLine);
         p.setPen(dotted);
@@ -307,19 +426,20 @@ QRect TCircuitDoc::Area(bool selectedOnly) const {
     const int c = FCellSize;
     const TLibrary& lib = FHost.Library();
     const QFontMetrics fm(LabelFont());
-    auto width = [&fm](const QString& s) { return fm.horizontalAdvance(s); };
-    QRect r;
+    auto width = [&fm](const QString& s) { return int64_t(fm.horizontalAdvance(s)); };
+    TBox r;
     std::unordered_set<const TLink*> selected(FSelectedLinkList.begin(), FSelectedLinkList.end());
     for (const auto& link : FLinkList)
         if (!selectedOnly || selected.count(link.get()))
             for (const TLinkNode* n : link->Nodes)
-                if (n) r |= Span(n->X, n->Y, n->X, n->Y, 2);
+                if (n) Unite(r, Span(n->X, n->Y, n->X, n->Y, 2));
     for (const auto* list : {&FInputList, &FOutputList})
         for (const auto& m : *list)
             if (!selectedOnly || m->Selected())
-                r |= MarkerBounds(*m, c, FHost.IOLabel(), width, FHost.MarkerValues());
+                Unite(r, MarkerBounds(*m, c, FHost.IOLabel(), width, FHost.MarkerValues()));
     for (const auto& cmp : FComponentList)
         if (!selectedOnly || cmp->Selected())
-            r |= ComponentBounds(*cmp, Record(lib, cmp->LibID()), c, FHost.CompLabel(), width);
-    return r;
+            Unite(r, ComponentBounds(*cmp, Record(lib, cmp->LibID()), c, FHost.CompLabel(), width));
+    // Elements far out in the 32-bit plane stretch the area only as far as a rectangle can go.
+    return RectOf(r);
 }

@@ -284,6 +284,7 @@ void TObjectInspector::EditChange(const QString& text) {
                                ? static_cast<TElement*>(static_cast<TBaseComponent*>(FObject))
                                : static_cast<TElement*>(static_cast<TIOMarker*>(FObject));
             el->SetName(text);
+            doc->ElementRenamed(*el);
             if (el->TreeNode()) el->TreeNode()->setText(text);
             doc->DocRepaint();
         }
