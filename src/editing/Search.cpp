@@ -18,15 +18,7 @@ const TBox kGridArea =
 
 // Grows `b` to take in the box of the two corners.
 void Extend(TBox& b, int64_t xa, int64_t ya, int64_t xb, int64_t yb) {
-    const TBox add = TBox::Span(xa, ya, xb, yb);
-    if (b.Empty()) {
-        b = add;
-        return;
-    }
-    b.X1 = std::min(b.X1, add.X1);
-    b.Y1 = std::min(b.Y1, add.Y1);
-    b.X2 = std::max(b.X2, add.X2);
-    b.Y2 = std::max(b.Y2, add.Y2);
+    b.Unite(TBox::Span(xa, ya, xb, yb));
 }
 
 // The rows of a library component's pins, in cells from its top: the highest and the lowest.

@@ -36,6 +36,18 @@ struct TBox {
         return b;
     }
     bool Empty() const { return X1 > X2 || Y1 > Y2; }
+    // Grows to take in `b` as well.
+    void Unite(const TBox& b) {
+        if (b.Empty()) return;
+        if (Empty()) {
+            *this = b;
+            return;
+        }
+        X1 = X1 < b.X1 ? X1 : b.X1;
+        Y1 = Y1 < b.Y1 ? Y1 : b.Y1;
+        X2 = X2 > b.X2 ? X2 : b.X2;
+        Y2 = Y2 > b.Y2 ? Y2 : b.Y2;
+    }
     bool Contains(int32_t x, int32_t y) const { return X1 <= x && x <= X2 && Y1 <= y && y <= Y2; }
     bool Meets(const TBox& b) const {
         return !Empty() && !b.Empty() && X1 <= b.X2 && b.X1 <= X2 && Y1 <= b.Y2 && b.Y1 <= Y2;

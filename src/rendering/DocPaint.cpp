@@ -62,18 +62,6 @@ TBox Rect(int64_t x, int64_t y, int64_t w, int64_t h) {
     return TBox::Span(x, y, x + std::max<int64_t>(w, 1) - 1, y + std::max<int64_t>(h, 1) - 1);
 }
 
-void Unite(TBox& b, const TBox& add) {
-    if (add.Empty()) return;
-    if (b.Empty()) {
-        b = add;
-        return;
-    }
-    b.X1 = std::min(b.X1, add.X1);
-    b.Y1 = std::min(b.Y1, add.Y1);
-    b.X2 = std::max(b.X2, add.X2);
-    b.Y2 = std::max(b.Y2, add.Y2);
-}
-
 TBox BoxOf(const QRect& r) {
     return TBox::Span(r.left(), r.top(), r.right(), r.bottom());
 }
@@ -101,19 +89,19 @@ TBox MarkerBounds(const TIOMarker& m, int c, bool label, WidthFn labelWidth, boo
         if (label) {
             const int64_t lw = labelWidth(m.Name());
             if (m.IsInput())
-                Unite(r, Rect(x - kLabelCharWidth * int64_t(m.Name().size()) - 5, y, lw,
+                r.Unite(Rect(x - kLabelCharWidth * int64_t(m.Name().size()) - 5, y, lw,
                               LabelHeight()));
             else
-                Unite(r, Rect(x + c + c / 2, y, lw, LabelHeight()));
+                r.Unite(Rect(x + c + c / 2, y, lw, LabelHeight()));
         }
     } else {
         r = Span(x - c, y, x + w + c, y + h, kMarkRoom);
-        if (label) Unite(r, Rect(x, y - c - 5, labelWidth(m.Name()), LabelHeight()));
+        if (label) r.Unite(Rect(x, y - c - 5, labelWidth(m.Name()), LabelHeight()));
         if (value) {
             // Where the widest value stands: beside the body on the side without pins.
             const int64_t vw = labelWidth(kWidestValue), vh = LabelHeight();
             const int64_t vy = y + h / 2 - vh / 2;
-            Unite(r, m.IsInput() ? Rect(x - vw - c / 2, vy, vw, vh) : Rect(x + w + c / 2, vy, vw, vh));
+            r.Unite(m.IsInput() ? Rect(x - vw - c / 2, vy, vw, vh) : Rect(x + w + c / 2, vy, vw, vh));
         }
     }
     return r;
@@ -131,7 +119,7 @@ TBox ComponentBounds(const TBaseComponent& cmp, const TLibComponent* rec, int c,
             top = std::min<int64_t>(top, int64_t(p) * c), bottom = std::max<int64_t>(bottom, int64_t(p) * c);
     }
     TBox r = Span(x - c, y + top, x + w + c, y + bottom, kMarkRoom);
-    if (label) Unite(r, Rect(x, y - c - 5, labelWidth(cmp.Name()), LabelHeight()));
+    if (label) r.Unite(Rect(x, y - c - 5, labelWidth(cmp.Name()), LabelHeight()));
     return r;
 }
 
@@ -432,14 +420,14 @@ QRect TCircuitDoc::Area(bool selectedOnly) const {
     for (const auto& link : FLinkList)
         if (!selectedOnly || selected.count(link.get()))
             for (const TLinkNode* n : link->Nodes)
-                if (n) Unite(r, Span(n->X, n->Y, n->X, n->Y, 2));
+                if (n) r.Unite(Span(n->X, n->Y, n->X, n->Y, 2));
     for (const auto* list : {&FInputList, &FOutputList})
         for (const auto& m : *list)
             if (!selectedOnly || m->Selected())
-                Unite(r, MarkerBounds(*m, c, FHost.IOLabel(), width, FHost.MarkerValues()));
+                r.Unite(MarkerBounds(*m, c, FHost.IOLabel(), width, FHost.MarkerValues()));
     for (const auto& cmp : FComponentList)
         if (!selectedOnly || cmp->Selected())
-            Unite(r, ComponentBounds(*cmp, Record(lib, cmp->LibID()), c, FHost.CompLabel(), width));
+            r.Unite(ComponentBounds(*cmp, Record(lib, cmp->LibID()), c, FHost.CompLabel(), width));
     // Elements far out in the 32-bit plane stretch the area only as far as a rectangle can go.
     return RectOf(r);
 }

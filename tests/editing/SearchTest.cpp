@@ -468,15 +468,17 @@ INSTANTIATE_TEST_SUITE_P(Seeds, RandomSearch, ::testing::Values(1u, 5u, 9u, 2026
 
 // Elements and wires at the ends of the 32-bit range, a wire across the whole area and beyond,
 // and the generated layered circuit with its trunks a million pixels long: searches inside the
-// area, around it and far away agree with the walks, also after the circuit is read back.
+// area, around it and far away agree with the walks, also after the circuit is read back. (Pins
+// out there stay unconnected: the reader refuses a wire on a pin whose place does not fit the
+// coordinates.)
 TEST_F(Search, ObjectsFarOutsideTheDrawingAreaAreFound) {
     const int hi = INT32_MAX - 2000, lo = INT32_MIN + 2000;
     auto* hiIn = build.AddInput(ecInput8, hi, hi - 3000);
     auto* hiGate = build.AddComponent(gates.And, hi + 300, hi - 3000);
-    build.Connect(build.Out(hiIn, 0), build.In(hiGate, 0));
+    build.FreeLink({{hi + 50, hi - 2990}, {hi + 250, hi - 2990}});
     auto* loOut = build.AddOutput(ecOutput1, lo + 100, lo + 100);
     auto* loGate = build.AddComponent(gates.Not, lo, lo + 500);
-    build.Stub(build.Out(loGate), {QPoint(lo + 80, lo + 520), QPoint(lo + 80, lo + 900)});
+    build.FreeLink({QPoint(lo + 80, lo + 520), QPoint(lo + 80, lo + 900)});
     build.FreeLink({{5000, -1000000}, {5000, 1000000}});        // across the area, far beyond
     build.FreeLink({{-3000000, 2500}, {3000000, 2500}});        // the same sideways
     build.FreeLink({{9000, 100}, {9000, hi}, {hi - 1000, hi}}); // from inside far out
