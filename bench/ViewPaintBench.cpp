@@ -2,6 +2,7 @@
 // at 100 % and zoomed out to fit (10 %, where the drawing is plain boxes and lines), with the
 // labels on; a repaint must stay under a frame (16 ms).
 #include "CircuitGen.h"
+#include "files/DocTree.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -50,5 +51,33 @@ void BM_ViewPaint(benchmark::State& state) {
     state.counters["links"] = double(k.Doc->LinkList().size());
 }
 BENCHMARK(BM_ViewPaint)->Arg(100)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Opening the document as the editor does: the file's bytes read into a fresh document, its
+// tree filled, its first view painted at 100 % (which builds the spatial index). Must stay under
+// a second.
+void BM_OpenToFirstPaint(benchmark::State& state) {
+    TCircuitKit& k = Big();
+    static const QByteArray bytes = k.Doc->SaveToBytes();
+    QImage surface(1200, 800, QImage::Format_RGB32);
+    for (auto _ : state) {
+        auto doc = std::make_unique<TCircuitDoc>(k.Host);
+        auto tree = std::make_unique<TDocTree>();
+        doc->SetTreeView(tree.get());
+        if (doc->LoadFromBytes(bytes) != TCircuitDoc::TLoadStatus::Ok) {
+            state.SkipWithError("the generated circuit does not read back");
+            break;
+        }
+        doc->LoadDocToTree();
+        QPainter p(&surface);
+        doc->PaintArea(p, QRect(0, 0, 1200, 800));
+        p.end();
+        state.PauseTiming();
+        doc.reset();
+        tree.reset();
+        state.ResumeTiming();
+    }
+    state.counters["MB"] = double(bytes.size()) / 1e6;
+}
+BENCHMARK(BM_OpenToFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace

@@ -4,9 +4,11 @@
 set -euo pipefail
 # xvfb, xauth and xdotool: the test that kills the real editor and starts it again.
 # gtkwave: its converters (vcd2fst, fst2vcd) read the waveforms back in the tests.
+# iverilog and yosys read the Verilog export, rsvg-convert (librsvg2-bin) and pdftoppm
+# (poppler-utils) the SVG and PDF pictures; qt6-svg-dev writes the SVG.
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
           libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool
-          gtkwave)
+          gtkwave iverilog yosys librsvg2-bin poppler-utils qt6-svg-dev)
 if [ "${1:-}" = "--gui-tools" ]; then
   packages+=(imagemagick)
 fi

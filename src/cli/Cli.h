@@ -3,7 +3,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QMap>
 #include <functional>
+#include <vector>
 
 class TLibrary;
 
@@ -20,21 +22,39 @@ struct TCliError {
     QString Message;
 };
 
-// Arguments of one command after the command word. Options are taken out as they are read.
+// One option of a command: "--name" (or "-o") with a value, or a flag when ValueName is empty.
+struct TCliOption {
+    const char* Name;      // with its dashes: "--lib", "-o"
+    const char* ValueName; // "DIR"; nullptr for a flag
+    const char* Help;
+};
+
+// Arguments of one command after the command word, parsed by QCommandLineParser against the
+// command's options: an unknown option or a missing value is a usage error before the command
+// runs.
 class TCliArgs {
 public:
-    explicit TCliArgs(QStringList args) : FArgs(std::move(args)) {}
-    // Removes "--name VALUE" and returns VALUE (or `def` when absent); usage error without value.
+    // `usage` and `description` are only for the help text.
+    TCliArgs(const QStringList& args, const std::vector<TCliOption>& options,
+             const QString& usage = QString(), const QString& description = QString());
+    // The value of "--name VALUE" (or "--name=VALUE"), or `def` when absent.
     QString TakeOption(const QString& name, const QString& def = QString());
-    // True when "--name" is among the arguments left.
-    bool Has(const QString& name) const { return FArgs.contains(name); }
-    // Removes a bare flag "--name"; true when it was there.
-    bool TakeFlag(const QString& name);
-    // What is left; usage error when something still starts with "--".
+    // True when "--name" was given.
+    bool Has(const QString& name) const;
+    // The same for a flag.
+    bool TakeFlag(const QString& name) { return Has(name); }
+    // The arguments that are no options, in order.
     QStringList Positional() const;
+    // True when the command was given --help (or -h); HelpText() then says how to use it.
+    bool HelpAsked() const { return FHelp; }
+    QString HelpText() const { return FHelpText; }
 
 private:
-    QStringList FArgs;
+    bool FHelp = false;
+    QString FHelpText;
+    QStringList FGiven;        // names of the options given, without dashes
+    QMap<QString, QString> FValues;
+    QStringList FPositional;
 };
 
 // The library folder (with a trailing "/"): --lib DIR, or Lib/ beside the executable.
@@ -49,8 +69,21 @@ int MaxRunsOption(TCliArgs& args);
 void PrintOut(const QString& line); // stdout, one line, UTF-8
 void PrintErr(const QString& line); // stderr, one line, UTF-8
 
-using TCliCommandFn = std::function<int(TCliArgs&)>;
-// Registers a command at start-up (one static registrar per command file).
-struct TCliCommand {
-    TCliCommand(const char* name, const char* usage, TCliCommandFn fn);
+// A command's NAME=VALUE arguments (input marker values), checked for their form.
+struct TInputAssign {
+    QString Name, Value;
 };
+// Splits "NAME=VALUE" at its last "="; TCliError 64 for an argument without a name or "=".
+std::vector<TInputAssign> ParseAssignments(const QStringList& args);
+
+using TCliCommandFn = std::function<int(TCliArgs&)>;
+// Registers a command at start-up (one static registrar per command file): its usage line, a
+// sentence on what it does, and its options (--help is added to every command).
+struct TCliCommand {
+    TCliCommand(const char* name, const char* usage, const char* description,
+                std::vector<TCliOption> options, TCliCommandFn fn);
+};
+
+// The option every command that reads a circuit or the library takes.
+inline constexpr TCliOption kLibOption{"--lib", "DIR",
+                                       "The folder holding Lib.xml (default: Lib/ beside the tool)."};

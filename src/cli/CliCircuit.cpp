@@ -52,6 +52,27 @@ void TCliCircuit::Build() {
                                        .arg(TCircuitDoc::MaxMemoryCells)};
 }
 
+void ApplyAssignments(TCircuitDoc& doc, const std::vector<TInputAssign>& assigns) {
+    for (const TInputAssign& a : assigns) {
+        bool found = false;
+        for (const auto& m : doc.InputList()) {
+            if (m->Name() != a.Name) continue;
+            found = true;
+            uint32_t v = 0;
+            if (!ParseInputValue(a.Value, m->Bits(), &v))
+                throw TCliError{exUsage, QStringLiteral("bad value %1 for the %2-bit input %3")
+                                             .arg(a.Value)
+                                             .arg(m->Bits())
+                                             .arg(a.Name)};
+            if (m->Bits() == 1)
+                m->SetValue(v != 0);
+            else
+                m->SetIntVal(v);
+        }
+        if (!found) throw TCliError{exUsage, QStringLiteral("no input named ") + a.Name};
+    }
+}
+
 bool ParseInputValue(const QString& text, int bits, uint32_t* value) {
     if (bits == 1) {
         if (text == QLatin1String("1") || text == QLatin1String("True")) *value = 1;

@@ -58,3 +58,7 @@ int64_t HeapFor(const QString& circuitPath);
 // multi-bit a decimal number, signed 32-bit or unsigned up to 4294967295, or "0x" and up to 8
 // hexadecimal digits. False for anything else.
 bool ParseInputValue(const QString& text, int bits, uint32_t* value);
+
+// Sets every input marker named in `assigns` to its value (all markers of that name). TCliError
+// 64 for a name no input has or a value the marker cannot take.
+void ApplyAssignments(TCircuitDoc& doc, const std::vector<TInputAssign>& assigns);

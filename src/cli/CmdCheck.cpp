@@ -19,6 +19,8 @@ int RunCheck(TCliArgs& args) {
     return result;
 }
 
-const TCliCommand registrar("check", "check [--lib DIR] FILE.wbk", RunCheck);
+const TCliCommand registrar("check", "check [--lib DIR] FILE.wbk",
+                            "Runs the design checks and prints their findings.", {kLibOption},
+                            RunCheck);
 
 } // namespace

@@ -108,6 +108,8 @@ int RunCompile(TCliArgs& args) {
     const QString tempDir = outDir.isEmpty()
                                 ? QCoreApplication::applicationDirPath() + QStringLiteral("/Temp/")
                                 : FolderArg(outDir);
+    if (!outDir.isEmpty() && !QDir().mkpath(tempDir))
+        throw TCliError{exNoInput, QStringLiteral("cannot make the folder ") + tempDir};
     QStringList lines;
     QString path, error;
     if (!WriteNewComponent(doc, surface, tempDir, &lines, &path, &error)) {
@@ -125,6 +127,12 @@ const TCliCommand registrar(
     "compile",
     "compile [--lib DIR] FILE.wbk --class TName [--out DIR] [--icon F.bmp] [--body F.bmp] "
     "[--install TAB]",
+    "Compiles the circuit into a component file, optionally installing it.",
+    {kLibOption, {"--class", "TName", "The class name of the new component."},
+     {"--out", "DIR", "Where the component goes (default: Temp/ beside the tool; made if missing)."},
+     {"--icon", "F.bmp", "The palette icon (default: the standard one)."},
+     {"--body", "F.bmp", "The body picture (default: generated with the pin names)."},
+     {"--install", "TAB", "Install the component on this palette tab."}},
     RunCompile);
 
 } // namespace

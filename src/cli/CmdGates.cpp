@@ -28,6 +28,8 @@ int RunGates(TCliArgs& args) {
     return exOk;
 }
 
-const TCliCommand registrar("gates", "gates [--lib DIR] [DIR]", RunGates);
+const TCliCommand registrar("gates", "gates [--lib DIR] [DIR]",
+                            "Writes the four base gate files into DIR (default: here).",
+                            {kLibOption}, RunGates);
 
 } // namespace

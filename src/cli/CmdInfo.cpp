@@ -71,6 +71,8 @@ int RunInfo(TCliArgs& args) {
     return exOk;
 }
 
-const TCliCommand registrar("info", "info FILE.ga", RunInfo);
+const TCliCommand registrar("info", "info FILE.ga",
+                            "Prints a component file: pins, memory, code and register outputs.",
+                            {}, RunInfo);
 
 } // namespace

@@ -26,6 +26,8 @@ int RunLib(TCliArgs& args) {
     return exOk;
 }
 
-const TCliCommand registrar("lib", "lib [--lib DIR]", RunLib);
+const TCliCommand registrar("lib", "lib [--lib DIR]",
+                            "Lists the library's warnings, tabs and components.", {kLibOption},
+                            RunLib);
 
 } // namespace

@@ -1,9 +1,11 @@
-// `wirebook-cli render`: draws a circuit as the editor does into a PNG file, cropped to the area
-// the circuit uses plus a margin. With --run the circuit runs first (with the input values given)
-// and the wires are drawn with link highlighting on.
+// `wirebook-cli render`: draws a circuit as the editor does into a PNG, SVG or PDF file (by the
+// extension of -o), cropped to the area the circuit uses plus a margin. With --run the circuit
+// runs first (with the input values given) and the wires are drawn with link highlighting on.
 #include "cli/CliCircuit.h"
+#include "rendering/RenderFile.h"
 #include "rendering/RenderImage.h"
 
+#include <QFileInfo>
 #include <QImage>
 
 namespace {
@@ -34,15 +36,7 @@ int RunRender(TCliArgs& args) {
     if (out.isEmpty()) throw TCliError{exUsage, QStringLiteral("render needs -o OUT.png")};
     const QString file = pos.takeFirst();
 
-    struct TAssign {
-        QString Name, Value;
-    };
-    std::vector<TAssign> assigns;
-    for (const QString& a : pos) {
-        const int eq = a.lastIndexOf(QLatin1Char('='));
-        if (eq <= 0) throw TCliError{exUsage, QStringLiteral("expected NAME=VALUE, not ") + a};
-        assigns.push_back({a.left(eq), a.mid(eq + 1)});
-    }
+    const std::vector<TInputAssign> assigns = ParseAssignments(pos);
 
     TRenderHost host;
     LoadLibrary(host.Lib, folder);
@@ -50,24 +44,7 @@ int RunRender(TCliArgs& args) {
     if (!doc.LoadFromFile(file))
         throw TCliError{exNoInput, host.Messages.isEmpty() ? TCircuitDoc::DamagedFileMessage
                                                            : host.Messages.last()};
-    for (const TAssign& a : assigns) {
-        bool found = false;
-        for (const auto& m : doc.InputList()) {
-            if (m->Name() != a.Name) continue;
-            found = true;
-            uint32_t v = 0;
-            if (!ParseInputValue(a.Value, m->Bits(), &v))
-                throw TCliError{exUsage, QStringLiteral("bad value %1 for the %2-bit input %3")
-                                             .arg(a.Value)
-                                             .arg(m->Bits())
-                                             .arg(a.Name)};
-            if (m->Bits() == 1)
-                m->SetValue(v != 0);
-            else
-                m->SetIntVal(v);
-        }
-        if (!found) throw TCliError{exUsage, QStringLiteral("no input named ") + a.Name};
-    }
+    ApplyAssignments(doc, assigns);
     if (run) {
         doc.Compile();
         if (doc.LinkTooLarge())
@@ -75,6 +52,14 @@ int RunRender(TCliArgs& args) {
                             QStringLiteral("The circuit needs more than %1 memory cells.")
                                 .arg(TCircuitDoc::MaxMemoryCells)};
         host.Highlighting = true;
+    }
+    // SVG and PDF keep lines and text as shapes; PNG is the image the editor would show.
+    const QString suffix = QFileInfo(out).suffix().toLower();
+    if (suffix == QLatin1String("svg") || suffix == QLatin1String("pdf")) {
+        QString error;
+        if (!RenderDocumentFile(doc, out, PictureArea(doc, kMargin), scale, &error))
+            throw TCliError{exNoInput, QStringLiteral("cannot write %1: %2").arg(out, error)};
+        return exOk;
     }
     const QImage image = RenderDocumentImage(doc, kMargin, scale);
     if (image.isNull())
@@ -85,7 +70,12 @@ int RunRender(TCliArgs& args) {
 }
 
 const TCliCommand registrar("render",
-                            "render [--lib DIR] FILE.wbk -o OUT.png [--scale S] [--run] [NAME=VALUE ...]",
+                            "render [--lib DIR] FILE.wbk -o OUT.png|OUT.svg|OUT.pdf [--scale S] [--run] [NAME=VALUE ...]",
+                            "Draws the circuit as the editor does into a PNG, SVG or PDF file.",
+                            {kLibOption,
+                             {"-o", "OUT", "The picture to write: .png, .svg or .pdf."},
+                             {"--scale", "S", "Draw at S times the size, from 0.1 to 4 (default 1)."},
+                             {"--run", nullptr, "Run the circuit first and colour the wires."}},
                             RunRender);
 
 } // namespace

@@ -28,36 +28,11 @@ int RunRun(TCliArgs& args) {
     if (pos.isEmpty()) throw TCliError{exUsage, QStringLiteral("run needs a circuit file")};
     const QString file = pos.takeFirst();
 
-    struct TAssign {
-        QString Name, Value;
-    };
-    std::vector<TAssign> assigns;
-    for (const QString& a : pos) {
-        const int eq = a.lastIndexOf(QLatin1Char('='));
-        if (eq <= 0) throw TCliError{exUsage, QStringLiteral("expected NAME=VALUE, not ") + a};
-        assigns.push_back({a.left(eq), a.mid(eq + 1)});
-    }
+    const std::vector<TInputAssign> assigns = ParseAssignments(pos);
 
     TCliCircuit circuit(folder, file);
     TCircuitDoc& doc = circuit.Doc();
-    for (const TAssign& a : assigns) {
-        bool found = false;
-        for (const auto& m : doc.InputList()) {
-            if (m->Name() != a.Name) continue;
-            found = true;
-            uint32_t v = 0;
-            if (!ParseInputValue(a.Value, m->Bits(), &v))
-                throw TCliError{exUsage, QStringLiteral("bad value %1 for the %2-bit input %3")
-                                             .arg(a.Value)
-                                             .arg(m->Bits())
-                                             .arg(a.Name)};
-            if (m->Bits() == 1)
-                m->SetValue(v != 0);
-            else
-                m->SetIntVal(v);
-        }
-        if (!found) throw TCliError{exUsage, QStringLiteral("no input named ") + a.Name};
-    }
+    ApplyAssignments(doc, assigns);
 
     // One build, then the code runs N times: the same as N Run presses on the unchanged circuit;
     // or runs until stable. A waveform takes one time step per run.
@@ -86,6 +61,12 @@ int RunRun(TCliArgs& args) {
 
 const TCliCommand registrar(
     "run", "run [--lib DIR] [--runs N | --settle [--max-runs N]] [--vcd OUT.vcd] FILE.wbk [NAME=VALUE ...]",
+    "Sets inputs, runs the circuit and prints the IO Results.",
+    {kLibOption,
+     {"--runs", "N", "Run N times, each run from the memory the last one left (default 1)."},
+     {"--settle", nullptr, "Run until a run changes no cell."},
+     {"--max-runs", "N", "With --settle: the most runs (default 1000)."},
+     {"--vcd", "OUT.vcd", "Write the values of every run as a Value Change Dump."}},
     RunRun);
 
 } // namespace

@@ -40,7 +40,12 @@ int RunTable(TCliArgs& args) {
     return exOk;
 }
 
-const TCliCommand registrar("table", "table [--lib DIR] [--vectors [--max-runs N]] FILE.wbk",
-                            RunTable);
+const TCliCommand registrar(
+    "table", "table [--lib DIR] [--vectors [--max-runs N]] FILE.wbk",
+    "Prints the truth table over every combination of the connected input bits.",
+    {kLibOption,
+     {"--vectors", nullptr, "Write the table as a vector file, each row run until stable."},
+     {"--max-runs", "N", "With --vectors: the most runs a row gets to settle (default 1000)."}},
+    RunTable);
 
 } // namespace

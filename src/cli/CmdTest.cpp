@@ -33,8 +33,11 @@ int RunTest(TCliArgs& args) {
     return report.Failed == 0 ? exOk : exFailed;
 }
 
-const TCliCommand registrar("test",
-                            "test [--lib DIR] [--max-runs N] [--vcd OUT.vcd] FILE.wbk VECTORS",
-                            RunTest);
+const TCliCommand registrar(
+    "test", "test [--lib DIR] [--max-runs N] [--vcd OUT.vcd] FILE.wbk VECTORS",
+    "Checks the circuit against a vector file; prints the failing rows and a summary.",
+    {kLibOption, {"--max-runs", "N", "The most runs a row gets to settle (default 1000)."},
+     {"--vcd", "OUT.vcd", "Write the run as a Value Change Dump."}},
+    RunTest);
 
 } // namespace

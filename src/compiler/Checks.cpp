@@ -36,39 +36,69 @@ struct TWireWalk {
     bool Any = false, CompOutput = false, MarkerInput = false;
 };
 
-class TWireWalker {
+// The pins on each net, counted by kind. Every input entry of a net sees the same nodes apart
+// from its own, so one walk per net answers them all and the check stays linear in the wiring,
+// however many input pins share a wire.
+class TNetCensus {
 public:
-    explicit TWireWalker(const std::vector<std::unique_ptr<TLink>>& links) {
+    explicit TNetCensus(const std::vector<std::unique_ptr<TLink>>& links) {
         for (const auto& link : links)
             for (PLinkNode n : link->Nodes) n->Visit = false;
     }
 
+    // What a walk from `start` along the wires meets, without counting `start` itself.
     TWireWalk Walk(PLinkNode start) {
-        // Only the previous walk's marks are left to clear: every other node is clear already.
-        for (PLinkNode n : FReached) n->Visit = false;
-        FReached.clear();
+        const auto [at, fresh] = FNetOf.try_emplace(start, FNets.size());
+        const size_t net = at->second; // before Count grows the map
+        if (fresh) Count(start);
+        TPins pins = FNets[net];
+        Drop(pins, start->NodePlace);
         TWireWalk w;
-        start->Visit = true;
-        FReached.push_back(start);
-        for (size_t i = 0; i < FReached.size(); ++i) {
-            for (PLinkNode next : FReached[i]->Child) {
-                if (!next || next->Visit) continue;
-                next->Visit = true;
-                FReached.push_back(next);
-                switch (next->NodePlace) {
-                case ctInput:
-                case ctSingOutput: w.Any = true; break;
-                case ctOutput: w.Any = w.CompOutput = true; break;
-                case ctSingInput: w.Any = w.MarkerInput = true; break;
-                default: break;
-                }
-            }
-        }
+        w.Any = pins.CompInput + pins.CompOutput + pins.MarkerInput + pins.MarkerOutput > 0;
+        w.CompOutput = pins.CompOutput > 0;
+        w.MarkerInput = pins.MarkerInput > 0;
         return w;
     }
 
 private:
-    std::vector<PLinkNode> FReached;
+    struct TPins {
+        size_t CompInput = 0, CompOutput = 0, MarkerInput = 0, MarkerOutput = 0;
+    };
+
+    static size_t* Slot(TPins& pins, TConnectorType place) {
+        switch (place) {
+        case ctInput: return &pins.CompInput;
+        case ctOutput: return &pins.CompOutput;
+        case ctSingInput: return &pins.MarkerInput;
+        case ctSingOutput: return &pins.MarkerOutput;
+        default: return nullptr;
+        }
+    }
+    static void Drop(TPins& pins, TConnectorType place) {
+        if (size_t* n = Slot(pins, place)) --*n;
+    }
+
+    // Walks the net of `start` (not walked before) once, breadth-first over the four neighbour
+    // slots, and files every node it reaches under the new net.
+    void Count(PLinkNode start) {
+        const size_t net = FNets.size();
+        TPins& pins = FNets.emplace_back();
+        std::vector<PLinkNode> reached{start};
+        start->Visit = true;
+        for (size_t i = 0; i < reached.size(); ++i) {
+            PLinkNode n = reached[i];
+            if (size_t* slot = Slot(pins, n->NodePlace)) ++*slot;
+            if (i > 0) FNetOf.emplace(n, net);
+            for (PLinkNode next : n->Child) {
+                if (!next || next->Visit) continue;
+                next->Visit = true;
+                reached.push_back(next);
+            }
+        }
+    }
+
+    std::vector<TPins> FNets;
+    std::unordered_map<PLinkNode, size_t> FNetOf;
 };
 
 } // namespace
@@ -100,10 +130,10 @@ uint8_t TCircuitDoc::Analize() {
                               Quoted(c->Name() + QLatin1Char('#') + QString::number(i)) +
                               QStringLiteral(" not assign");
     }
-    TWireWalker walker(FLinkList);
+    TNetCensus nets(FLinkList);
     for (const TEntry& e : ins) {
         if (!e.Node) continue;
-        const TWireWalk w = walker.Walk(e.Node);
+        const TWireWalk w = nets.Walk(e.Node);
         const QString head = QStringLiteral("Bad Communication: ") + Quoted(e.Name);
         if (!w.Any) errors << head + QStringLiteral("->Empty");
         if (w.CompOutput) errors << head + QStringLiteral("->Component Output");

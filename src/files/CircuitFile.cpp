@@ -7,6 +7,7 @@
 #include "history/History.h"
 #include "library/Lib.h"
 #include "model/CrcDoc.h"
+#include "model/Invariants.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -181,6 +182,17 @@ TCircuitDoc::TLoadStatus TCircuitDoc::LoadFromBytes(const QByteArray& data,
     }
     reader.MoveInto(FLinkList, FLinkListNames, FComponentList, FInputList, FOutputList,
                     FInsertedFlags);
+#ifdef WB_CHECK_INVARIANTS
+    // The reader checks what it reads as it goes; checking builds also hold the circuit to every
+    // consistency rule (a link list whose entries do not follow its wire, ...) and refuse a file
+    // that breaks one as damaged rather than stopping. (The full check costs about half a second
+    // on a 100 000-element circuit, too much for every open in the editor.)
+    if (!CheckInvariants(*this).isEmpty()) {
+        Clear();
+        FHistory->Reset();
+        return TLoadStatus::Damaged;
+    }
+#endif
     GeometryChanged();
     // What was read is where the history starts.
     FHistory->Reset();

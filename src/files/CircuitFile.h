@@ -52,6 +52,8 @@ private:
     // The registry position of a component key (raw UTF-16LE), -1 when the library lacks it.
     int32_t LibID(std::string_view key);
     bool SetOwners();
+    // Every connected pin's node stands on the pin's connection point.
+    bool CheckPinPlaces() const;
     bool CheckJunctions() const;
     bool CheckNeighbours() const;
     // Puts every node into its links' lists and hands the nodes over to the links.

@@ -4,6 +4,7 @@
 #include "files/CircuitFile.h"
 
 #include "library/Lib.h"
+#include "model/Connection.h"
 
 #include <QtEndian>
 #include <climits>
@@ -77,7 +78,8 @@ TLoadStatus TCircuitFileReader::Read() {
     const TLoadStatus components = ReadComponents();
     if (components != TLoadStatus::Ok) return components;
     if (!ReadMarkers(true) || !ReadMarkers(false)) return TLoadStatus::Damaged;
-    if (!SetOwners() || !CheckJunctions() || !CheckNeighbours()) return TLoadStatus::Damaged;
+    if (!SetOwners() || !CheckPinPlaces() || !CheckJunctions() || !CheckNeighbours())
+        return TLoadStatus::Damaged;
     FillLinks();
     return TLoadStatus::Ok;
 }
@@ -277,6 +279,42 @@ bool TCircuitFileReader::ReadMarkers(bool inputs) {
     return true;
 }
 
+bool TCircuitFileReader::CheckPinPlaces() const {
+    // The editor keeps a pin's node on the pin's connection point; a node elsewhere would leave
+    // the wire apart from its pin. An element far beyond any drawing, or a pin row far beyond any
+    // body, cannot hold a connected pin: its connection point would not even fit the coordinates.
+    constexpr int64_t Far = int64_t(1) << 28;
+    const auto near = [](int64_t v) { return v >= -Far && v <= Far; };
+    const auto onPoint = [&](const TElement& el, const TLinkNode* n, bool output, int index) {
+        if (!n) return true;
+        if (!near(el.X()) || !near(el.Y()) || !near(el.Width())) return false;
+        if (!el.IsMarker()) {
+            const TLibComponent& rec = FLib.RegComponents()[size_t(el.LibID())];
+            const std::vector<int32_t>& rows = output ? rec.OutputPosArray : rec.InputPosArray;
+            if (size_t(index) >= rows.size() || !near(int64_t(rows[size_t(index)]) * FCellSize))
+                return false;
+        }
+        return ConnectionPoint(el, output, index, FLib, FCellSize) == QPoint(n->X, n->Y);
+    };
+    const auto pinsOnPoints = [&](const TElement& el, const TLinkCollection& pins, bool output) {
+        for (size_t i = 0; i < pins.size(); ++i)
+            if (!onPoint(el, pins[i], output, int(i))) return false;
+        return true;
+    };
+    for (const auto& c : FComponents)
+        if (!pinsOnPoints(*c, c->Input(), false) || !pinsOnPoints(*c, c->Output(), true))
+            return false;
+    for (const auto& m : FInputs)
+        if (m->Bits() == 1 ? !onPoint(*m, m->MainNode(), false, 0)
+                           : !pinsOnPoints(*m, m->Input(), false))
+            return false;
+    for (const auto& m : FOutputs)
+        if (m->Bits() == 1 ? !onPoint(*m, m->MainNode(), true, 0)
+                           : !pinsOnPoints(*m, m->Output(), true))
+            return false;
+    return true;
+}
+
 bool TCircuitFileReader::SetOwners() {
     // Every pin node names an element of its list, and exactly one pin slot of that element
     // named it back while the elements were read.
@@ -321,15 +359,21 @@ bool TCircuitFileReader::CheckJunctions() const {
 bool TCircuitFileReader::CheckNeighbours() const {
     const size_t e = FEntries.size();
     // Slots answer each other: a's neighbour in direction d has a as its neighbour in the
-    // opposite direction.
+    // opposite direction, on the same line and on that side (wires are horizontal or vertical).
     for (size_t i = 0; i < e; ++i) {
         const TEntry& en = FEntries[i];
         if (en.Ref) continue;
         for (int d = 0; d < 4; ++d) {
             if (en.Child[d] < 0) continue;
-            const TEntry& other = FEntries[size_t(FFull[size_t(en.Child[d])])];
-            const int32_t back = other.Child[OppositeDir(d)];
+            const size_t o = size_t(FFull[size_t(en.Child[d])]);
+            const int32_t back = FEntries[o].Child[OppositeDir(d)];
             if (back < 0 || size_t(FFull[size_t(back)]) != i) return false;
+            const TLinkNode &n = *FNodes[i], &c = *FNodes[o];
+            const bool vertical = d == dirUp || d == dirDown;
+            if (vertical ? c.X != n.X : c.Y != n.Y) return false;
+            if ((d == dirUp && c.Y > n.Y) || (d == dirDown && c.Y < n.Y) ||
+                (d == dirLeft && c.X > n.X) || (d == dirRight && c.X < n.X))
+                return false;
         }
     }
     // No walk in one direction comes back to where it started.

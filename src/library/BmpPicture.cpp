@@ -45,9 +45,14 @@ bool HeaderFitsData(const QByteArray& bmp) {
     if (width <= 0 || height == 0) return false;
     const bool uncompressed = compression == 0 || compression == 3; // BI_RGB, BI_BITFIELDS
     if (!uncompressed) return true;
+    // Every quantity below stays far inside 64 bits: the width and the height are below 2^31 and
+    // the depth below 2^16, so a row needs less than 2^45 bytes; the product of row size and row
+    // count could still overflow, so the rows are compared with what the data can hold instead.
+    if (int64_t(dataOffset) > int64_t(bmp.size())) return false;
     const int64_t rowBytes = ((width * bpp + 31) / 32) * 4;
     const int64_t rows = height < 0 ? -height : height;
-    return int64_t(dataOffset) + rowBytes * rows <= int64_t(bmp.size());
+    const int64_t dataBytes = int64_t(bmp.size()) - int64_t(dataOffset);
+    return rowBytes == 0 || rows <= dataBytes / rowBytes;
 }
 
 // White (red, green and blue 255) becomes fully transparent; everything else stays as drawn.

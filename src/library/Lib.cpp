@@ -162,6 +162,10 @@ QString TLibrary::GenerateKey() {
 }
 
 QByteArray TLibrary::IndexBytes() const {
+    return LibIndexBytes(IndexTabs());
+}
+
+std::vector<TIndexTab> TLibrary::IndexTabs() const {
     std::vector<TIndexTab> index(FTabs.size());
     for (size_t i = 0; i < FTabs.size(); ++i) {
         index[i].Name = FTabs[i].Name;
@@ -176,10 +180,17 @@ QByteArray TLibrary::IndexBytes() const {
             index[i].Components.push_back(std::move(comp));
         }
     }
-    return LibIndexBytes(index);
+    return index;
 }
 
 bool TLibrary::SaveToFile(QString* error) const {
+    // A key or name the index cannot hold (from a component file) would leave an index that no
+    // longer reads: the old index stays instead.
+    const QString unwritable = UnwritableIndexText(IndexTabs());
+    if (!unwritable.isEmpty()) {
+        if (error) *error = unwritable;
+        return false;
+    }
     QSaveFile file(FLibPath + QStringLiteral("Lib.xml"));
     const QByteArray bytes = IndexBytes();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {

@@ -42,6 +42,7 @@ struct TBufTab {
 };
 
 struct TIndexComponent;
+struct TIndexTab;
 
 // An entry of the key list: a component key and the registry position it belongs to.
 struct TKeyEntry {
@@ -72,7 +73,8 @@ public:
     bool Init(const QString& libPath);
 
     // Writes the index from Tabs, Palettes and the registry keys. False (with the file system's
-    // message in `error`) when it cannot be written.
+    // message in `error`) when it cannot be written, and when a name or key holds a character
+    // the index cannot hold (IsIndexText): the file is then left as it was.
     bool SaveToFile(QString* error = nullptr) const;
     // The exact bytes SaveToFile writes.
     QByteArray IndexBytes() const;
@@ -127,6 +129,7 @@ public:
     const QString& LastError() const { return FLastError; }
 
 private:
+    std::vector<TIndexTab> IndexTabs() const; // what the index holds, from Tabs and Palettes
     bool LoadIndex();
     bool LoadComponent(size_t tab, const TIndexComponent& comp);
     void SortKeys();

@@ -93,8 +93,8 @@ QStringList CheckInvariants(const TCircuitDoc& doc) {
             if (!links[p.Link]->IsReference(n) && links[p.Link].get() != n->OwnerLink)
                 out << NodeText(n) + QStringLiteral(" is owned by %1, not by its OwnerLink")
                                          .arg(linkName(links[p.Link].get()));
-        const bool inOwner = std::any_of(at.begin(), at.end(), [&](const TPlace& p) {
-            return links[p.Link].get() == n->OwnerLink;
+        const bool inOwner = std::any_of(at.begin(), at.end(), [&, owner = n->OwnerLink](const TPlace& p) {
+            return links[p.Link].get() == owner;
         });
         if (!n->OwnerLink || !inOwner)
             out << NodeText(n) + QStringLiteral(" does not stand in its OwnerLink's list");

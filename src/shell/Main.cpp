@@ -168,6 +168,10 @@ void TMainForm::CreateActions() {
         {&ActSaveAs, "Save As", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S), "", nullptr},
         {&ActSaveAll, "Save All", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_S), "saveall",
          &TMainForm::ActSaveAllExecute},
+        {&ActExportVerilog, "Export Verilog...", QKeySequence(), "",
+         &TMainForm::ActExportVerilogExecute},
+        {&ActExportPicture, "Export Picture...", QKeySequence(), "",
+         &TMainForm::ActExportPictureExecute},
         {&ActClose, "Close", QKeySequence(Qt::CTRL | Qt::Key_W), "close", &TMainForm::ActCloseExecute},
         {&ActCloseAll, "Close All", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_W), "closeall",
          &TMainForm::ActCloseAllExecute},
@@ -233,6 +237,9 @@ void TMainForm::CreateMenus() {
     file->addAction(ActSaveAll);
     file->addAction(ActClose);
     file->addAction(ActCloseAll);
+    file->addSeparator();
+    file->addAction(ActExportVerilog);
+    file->addAction(ActExportPicture);
     file->addSeparator();
     file->addAction(ActExit);
     QMenu* editMenu = menuBar()->addMenu(QStringLiteral("Edit"));

@@ -115,6 +115,12 @@ public:
     void ActConfigurePaletteExecute();
     void ActObjectInspectorExecute();
     void ActIOResultsExecute();
+    // ---- File > Export (MainExport.cpp) ----
+    // Writes the active document as a Verilog netlist, its top module named after the document.
+    void ActExportVerilogExecute();
+    // Writes the picture of the active document (the selection when there is one) as PNG, SVG
+    // or PDF, by the extension chosen.
+    void ActExportPictureExecute();
     // ---- the Run menu (MainRun.cpp) ----
     // Runs the active document once; clears the run result in status panel 4.
     void ActRunExecute();
@@ -197,6 +203,8 @@ public:
     QAction* ActSave = nullptr;
     QAction* ActSaveAs = nullptr;
     QAction* ActSaveAll = nullptr;
+    QAction* ActExportVerilog = nullptr;
+    QAction* ActExportPicture = nullptr;
     QAction* ActClose = nullptr;
     QAction* ActCloseAll = nullptr;
     QAction* ActExit = nullptr;
@@ -262,6 +270,9 @@ protected:
     // The chosen file name, empty when the dialog was cancelled.
     virtual QString AskOpenFileName();
     virtual QString AskSaveFileName(const QString& folder, const QString& fileName);
+    // The file an export goes to (`path` proposed), empty when the dialog was cancelled.
+    virtual QString AskExportFileName(const QString& caption, const QString& path,
+                                      const QString& filter);
     // Shows a modal dialog and returns its result.
     virtual int ExecDialog(QDialog& dialog);
 

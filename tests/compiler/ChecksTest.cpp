@@ -1,6 +1,7 @@
 // The design checks: every error and warning row with its exact text, their order, the result
 // code, and what reaches the Warning dialog.
 #include "CompilerFixture.h"
+#include "support/CircuitGen.h"
 
 #include <functional>
 
@@ -198,3 +199,18 @@ INSTANTIATE_TEST_SUITE_P(Analize, CheckRows, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
+
+// Every input pin on one long wire: each one meets all the others. The wire walk is done once per
+// net, not once per pin, so forty thousand inputs check as quickly as the wiring is traced (a walk
+// per pin took seconds here). Only the result is asserted; bench/CheckBench.cpp has the time.
+TEST(AnalizeManyInputsOnOneWire, EveryInputReportsTheOthersInOrder) {
+    const int inputs = 40000;
+    TCircuitKit t;
+    MakeInputsOnOneWire(t, inputs);
+    t.Doc->Build();
+    EXPECT_EQ(t.Doc->Analize(), 1);
+    QStringList expected{QStringLiteral("No Outputs")};
+    for (int i = 0; i < inputs; ++i)
+        expected << "Bad Communication: " + Q + QStringLiteral("I%1").arg(i) + Q + "->Input";
+    EXPECT_EQ(t.Host.WarningLines, expected);
+}

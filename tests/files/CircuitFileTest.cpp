@@ -333,8 +333,47 @@ INSTANTIATE_TEST_SUITE_P(
         TDamage{"SlotOfAnotherOwner", [](TRawFile& r) { r.Comps[1].In[0] = AndIn0(r); }},
         TDamage{"PinNodeWithoutSlot", [](TRawFile& r) { r.Comps[0].In[0] = -1; }},
         TDamage{"MarkerPinNodeWithoutSlot", [](TRawFile& r) { r.Inputs[0].Pins[0] = -1; }},
-        TDamage{"TwoSlotsOneNode", [](TRawFile& r) { r.Comps[3].In[0] = r.Comps[3].In[1]; }}),
+        TDamage{"TwoSlotsOneNode", [](TRawFile& r) { r.Comps[3].In[0] = r.Comps[3].In[1]; }},
+        // pin nodes away from their pins' connection points (the fuzzer moved a component)
+        TDamage{"ComponentAwayFromItsPinNodes", [](TRawFile& r) { r.Comps[0].X += 10; }},
+        TDamage{"PinNodeAwayFromItsPin", [](TRawFile& r) { r.Entry(AndIn0(r)).Y += 10; }},
+        TDamage{"OneBitMarkerAwayFromItsPinNode", [](TRawFile& r) { r.Inputs[0].Y -= 10; }},
+        TDamage{"MultiBitMarkerAwayFromItsPinNodes", [](TRawFile& r) { r.Outputs[1].X = 0; }},
+        TDamage{"ConnectedComponentAtTheEndOfTheCoordinates",
+                [](TRawFile& r) { r.Comps[0].X = INT_MAX; }},
+        TDamage{"ConnectedMarkerAtTheStartOfTheCoordinates",
+                [](TRawFile& r) { r.Inputs[0].X = INT_MIN; }},
+        // neighbours off their slot's line or on its other side
+        TDamage{"NeighbourOffTheAxis", [](TRawFile& r) { r.Entry(Free(r, 1)).Y += 3; }},
+        TDamage{"NeighboursSwappedSides",
+                [](TRawFile& r) { std::swap(r.Entry(Free(r, 0)).X, r.Entry(Free(r, 2)).X); }}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(CircuitFile, TheFuzzerFilesAreRefusedOrReadBackExactly) {
+    struct Case {
+        const char* File;
+        TCircuitDoc::TLoadStatus Status;
+    } cases[] = {
+        // a component moved away from the nodes of its connected pins
+        {"wbk-pin-off-its-connection-point.wbk", TCircuitDoc::TLoadStatus::Damaged},
+        // a node moved off the line of its neighbours
+        {"wbk-neighbour-off-the-axis.wbk", TCircuitDoc::TLoadStatus::Damaged},
+    };
+    for (const Case& c : cases) {
+        const QByteArray bytes = ReadAll(SourceDir() + "/tests/data/fuzz/" + c.File);
+        ASSERT_FALSE(bytes.isEmpty()) << c.File;
+        TFakeHost h; // the fuzzer worked over the shipped examples and library
+        ASSERT_TRUE(h.Lib.Init(DefaultLibDir()));
+        TCircuitDoc d(h);
+        EXPECT_EQ(d.LoadFromBytes(bytes), c.Status) << c.File;
+        if (c.Status == TCircuitDoc::TLoadStatus::Ok) {
+            const QByteArray saved = d.SaveToBytes();
+            TCircuitDoc again(h);
+            ASSERT_EQ(again.LoadFromBytes(saved), TCircuitDoc::TLoadStatus::Ok) << c.File;
+            EXPECT_EQ(again.SaveToBytes(), saved) << c.File;
+        }
+    }
+}
 
 TEST_F(CircuitFile, AShortReadAnywhereIsDamage) {
     BuildSampleCircuit(doc);

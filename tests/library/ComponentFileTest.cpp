@@ -364,3 +364,48 @@ TEST(ComponentFile, AnySingleByteDamageFailsOrReadsBackExactly) {
     }
     EXPECT_GT(refused, 0);
 }
+
+// Picture headers that promise more than any file holds: the size check must refuse them without
+// overflowing its own arithmetic (the sanitizer builds stop at a signed overflow), and top-down
+// pictures (negative height) that do fit must still load.
+TEST(ComponentFile, PictureHeadersAtTheLimitsOfTheirFields) {
+    TBmpPicture small;
+    small.SetFromImage(Picture(2, 2, qRgb(1, 2, 3)));
+    const QByteArray base = small.Bytes;
+    ASSERT_EQ(base.size(), 14 + 40 + 2 * 8);
+    struct Case {
+        const char* What;
+        int32_t Width, Height;
+        uint16_t Bpp;
+        bool Loads;
+    } cases[] = {
+        {"as written", 2, 2, 24, true},
+        {"top-down rows", 2, -2, 24, true},
+        {"largest width, smallest height, largest depth", INT32_MAX, INT32_MIN, 0xFFFF, false},
+        {"largest width and height", INT32_MAX, INT32_MAX, 32, false},
+        {"smallest height", 2, INT32_MIN, 24, false},
+        {"smallest width", INT32_MIN, 2, 24, false},
+        {"no width", 0, 2, 24, false},
+        {"no height", 2, 0, 24, false},
+        {"largest depth", 2, 2, 0xFFFF, false},
+        {"no depth", 2, 2, 0, false},
+        {"more rows than present", 2, 3, 24, false},
+        {"more rows than present, top-down", 2, -3, 24, false},
+    };
+    for (const Case& c : cases) {
+        QByteArray b = base;
+        PutI32At(b, 18, c.Width);
+        PutI32At(b, 22, c.Height);
+        qToLittleEndian(c.Bpp, b.data() + 28);
+        TBmpPicture pic;
+        EXPECT_EQ(pic.LoadFromBmp(b), c.Loads) << c.What;
+        if (c.Loads) EXPECT_EQ(pic.Image.size(), QSize(2, 2)) << c.What;
+    }
+
+    // The file the fuzzer found: an icon whose header is nothing but extremes.
+    TLibComponent comp;
+    QString key, why;
+    EXPECT_FALSE(ReadComponentFile(SourceDir() + QStringLiteral("/tests/data/fuzz/ga-bmp-header-overflow.ga"),
+                                   comp, key, &why));
+    EXPECT_TRUE(why.startsWith(QStringLiteral("icon is not a readable BMP file"))) << why.toStdString();
+}

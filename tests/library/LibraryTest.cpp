@@ -171,6 +171,24 @@ TEST_F(LibraryTest, IndexKeysComeFromTheRegistry) {
     EXPECT_TRUE(Lib.IndexBytes().contains("<Key><![CDATA[Replaced]]></Key>"));
 }
 
+TEST_F(LibraryTest, SaveToFileKeepsTheIndexWhenAKeyCannotBeWrittenInIt) {
+    // A key taken from a component file may hold characters XML cannot carry; an index written
+    // with them would no longer read, so the old one stays.
+    MakeGoodLibrary();
+    ASSERT_TRUE(Lib.Init(Dir.Path()));
+    const QByteArray before = ReadAll(Dir.Path() + "Lib.xml");
+    Lib.RegComponents()[1].CompKey = QStringLiteral("bad\x01key");
+    QString error;
+    EXPECT_FALSE(Lib.SaveToFile(&error));
+    EXPECT_EQ(error, QStringLiteral("the key of \"TOr\" holds a character the library index cannot hold"));
+    EXPECT_EQ(ReadAll(Dir.Path() + "Lib.xml"), before);
+    Lib.RegComponents()[1].CompKey = QStringLiteral("good\r\nkey");
+    EXPECT_TRUE(Lib.SaveToFile(&error)) << error.toStdString();
+    TLibrary again;
+    again.Init(Dir.Path());
+    EXPECT_EQ(Dump(again), Dump(Lib));
+}
+
 TEST_F(LibraryTest, SaveToFileReportsAFolderThatCannotBeWritten) {
     MakeGoodLibrary();
     ASSERT_TRUE(Lib.Init(Dir.Path()));

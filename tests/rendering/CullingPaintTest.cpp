@@ -217,7 +217,7 @@ TEST(FarCoordinates, FuzzedCircuitsLoadMeasureAndRender) {
     for (const char* file : {"wbk-node-at-int-min.wbk", "wbk-component-at-int-max.wbk"}) {
         TCircuitDoc doc(host);
         const QByteArray bytes =
-            ReadAll(SourceDir() + QStringLiteral("/tests/rendering/data/") + QLatin1String(file));
+            ReadAll(SourceDir() + QStringLiteral("/tests/data/fuzz/") + QLatin1String(file));
         ASSERT_FALSE(bytes.isEmpty()) << file;
         ASSERT_EQ(doc.LoadFromBytes(bytes), TCircuitDoc::TLoadStatus::Ok) << file;
         const QRect used = doc.UsedArea();

@@ -208,6 +208,13 @@ TLink* TCircuitBuilder::Stub(TPin a, const std::vector<QPoint>& points, const QS
     return link;
 }
 
+TLink* TCircuitBuilder::Through(const std::vector<TPin>& pins, const QString& name) {
+    TLink* link = NewLink(name);
+    for (const TPin& p : pins)
+        AppendPinNode(link, p);
+    return link;
+}
+
 TLink* TCircuitBuilder::FreeLink(const std::vector<QPoint>& points, const QString& name) {
     TLink* link = NewLink(name);
     for (QPoint p : points)

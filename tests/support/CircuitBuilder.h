@@ -48,6 +48,9 @@ public:
     TLink* Stub(TPin a, const std::vector<QPoint>& points, const QString& name = {});
     // A wire on no pin at all.
     TLink* FreeLink(const std::vector<QPoint>& points, const QString& name = {});
+    // One wire whose nodes are the given pins in order: each pin must line up with the one
+    // before (a chain of link nodes through every pin).
+    TLink* Through(const std::vector<TPin>& pins, const QString& name = {});
 
     QPoint PinPoint(TPin p) const;
     PLinkNode& PinSlot(TPin p) const;

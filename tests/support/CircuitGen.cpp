@@ -163,3 +163,12 @@ void MakeRing(TCircuitKit& k) {
     TLink* back = k.B.Connect(K::Out(n3), K::In(g, 1));
     k.B.ConnectToLink(K::In(k.Output(QStringLiteral("O"))), back, 0);
 }
+
+void MakeInputsOnOneWire(TCircuitKit& k, int inputs) {
+    std::vector<TPin> pins;
+    pins.reserve(size_t(inputs));
+    for (int i = 0; i < inputs; ++i)
+        pins.push_back(TCircuitKit::Out(
+            k.B.AddInput(ecInput1, 100, 100 + 20 * i, QStringLiteral("I%1").arg(i))));
+    k.B.Through(pins);
+}

@@ -28,3 +28,7 @@ void MakeSRLatch(TCircuitKit& kit);
 // Input A And-ed into a ring of three Not gates: while A is 1 the ring inverts itself on every
 // run and never comes to rest. Output O on the ring.
 void MakeRing(TCircuitKit& kit);
+
+// `inputs` 1-bit inputs I0.. one above the other and one wire through all their pins, nothing
+// else: every input meets all the others.
+void MakeInputsOnOneWire(TCircuitKit& kit, int inputs);

@@ -1,0 +1,31 @@
+// libFuzzer harness of the circuit file reader (.wbk), over the shipped library. A circuit that
+// reads is built, checked, run, saved and read back.
+#include "FuzzSupport.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+TFuzzHost* Host = nullptr;
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    Host = new TFuzzHost; // lives as long as the process
+    if (!Host->Lib.Init(FuzzLibraryDir())) {
+        std::fprintf(stderr, "cannot load the library %s: %s\n", qPrintable(FuzzLibraryDir()),
+                     qPrintable(Host->Lib.LastError()));
+        std::exit(2);
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data),
+                                                     qsizetype(size));
+    TCircuitDoc doc(*Host);
+    QString unknown;
+    if (doc.LoadFromBytes(bytes, &unknown) != TCircuitDoc::TLoadStatus::Ok) return 0;
+    FuzzNoteRead();
+    ExerciseCircuit(doc, *Host);
+    return 0;
+}

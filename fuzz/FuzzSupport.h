@@ -1,0 +1,48 @@
+// What the reader harnesses share: a document host without windows, the shipped library, a
+// check that stops the run with a message, and the steps every circuit goes through once read.
+#pragma once
+
+#include "library/Lib.h"
+#include "model/CrcDoc.h"
+#include "model/DocHost.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+
+// Stops the process (a finding for the fuzzer, a failure for the replay) when `ok` is false.
+void FuzzCheck(bool ok, const char* what);
+// Counts the inputs a harness read successfully (the replay reports how many).
+void FuzzNoteRead();
+long FuzzReadCount();
+
+// A host that answers every message box with OK and keeps nothing.
+class TFuzzHost : public TDocHost {
+public:
+    TLibrary Lib{1u};
+
+    TLibrary& Library() override { return Lib; }
+    bool HighlightingLink() const override { return true; }
+    bool IOLabel() const override { return true; }
+    bool CompLabel() const override { return true; }
+    void SetStatusText(int, const QString&) override {}
+    void RepaintDocument(TCircuitDoc*) override {}
+    void RefreshInspector(TCircuitDoc*) override {}
+    void ResetOperation() override {}
+    void CloseActiveDocument() override {}
+    TMsgResult MessageBox(const QString&, TMsgIcon, int) override { return TMsgResult::Ok; }
+    void ShowWarning(const QString&, const QStringList&) override {}
+};
+
+// The folder of the library the harnesses load (with a trailing "/"): $WB_FUZZ_LIB when set,
+// else the library shipped in the source tree.
+QString FuzzLibraryDir();
+
+// After a successful load: build, check, run once and until stable (a few runs), then save,
+// read the saved bytes into a second document and save that: the two saves must be equal.
+void ExerciseCircuit(TCircuitDoc& doc, TDocHost& host);
+
+// The bytes of a circuit file holding one component of class `key` with every pin unconnected
+// and nothing else.
+QByteArray OneComponentCircuit(const QString& key, int inputs, int outputs);

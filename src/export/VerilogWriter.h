@@ -1,0 +1,29 @@
+// A circuit as a synthesizable Verilog-2001 netlist: one module per component class the drawing
+// uses, written from the class's code, and a top module that wires one instance per placed
+// component as the drawing's nets do.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class TCircuitDoc;
+
+class TVerilogWriter {
+public:
+    // `doc` is built (traced, ordered, linked) by Text(); nothing else in it changes.
+    explicit TVerilogWriter(TCircuitDoc& doc) : FDoc(doc) {}
+
+    // The whole text, top module `topName` last. The same circuit gives the same bytes.
+    QByteArray Text(const QString& topName);
+    // Writes Text(topName) to `path` in one step; false with the file system's message.
+    bool Write(const QString& path, const QString& topName, QString* error = nullptr);
+
+    // `name` as a Verilog identifier: as it is when it is a legal one and no keyword, otherwise
+    // escaped ("\name " with characters outside printable ASCII and blanks replaced by "_").
+    static QString Identifier(const QString& name);
+    // The module name for a circuit file: its base name ("ALU4.wbk" gives "ALU4").
+    static QString ModuleNameFor(const QString& circuitPath);
+
+private:
+    TCircuitDoc& FDoc;
+};
