@@ -36,6 +36,9 @@ public:
     void FitSelection();
     // The content point shown at viewport position `pos`.
     QPointF ContentAt(const QPointF& pos) const;
+    // A viewport position in the document's client coordinates (what its pointer handlers and
+    // GridPointAt take).
+    QPoint ClientAt(const QPointF& pos) const;
 
 signals:
     void ZoomChanged(double zoom);
@@ -64,8 +67,6 @@ private:
     // view keeps the rest (less than a cell), so that a zoom keeps its anchor exactly.
     void SetOrigin(QPointF topLeft);
     QPointF Origin() const;
-    // A viewport position in the document's client coordinates.
-    QPoint ClientAt(const QPointF& pos) const;
     void FitRect(const QRect& area);
     QString ToolTipAt(const QPointF& content) const;
 

@@ -107,7 +107,10 @@ void TMainForm::ActPasteExecute() {
     std::optional<QPoint> at;
     if (TDocView* view = ViewOf(ActivDoc)) {
         const QPoint p = view->viewport()->mapFromGlobal(QCursor::pos());
-        if (view->viewport()->rect().contains(p)) at = ActivDoc->GridPointAt(p.x(), p.y());
+        if (view->viewport()->rect().contains(p)) {
+            const QPoint client = view->ClientAt(p);
+            at = ActivDoc->GridPointAt(client.x(), client.y());
+        }
     }
     if (ActivDoc->PasteCircuit(bytes, at, QStringLiteral("Paste"))) FocusDocument();
 }

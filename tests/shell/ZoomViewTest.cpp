@@ -9,6 +9,7 @@
 #include "shell/DocView.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
@@ -126,6 +127,39 @@ TEST_F(ZoomView, EditingIsExactAtEveryZoom) {
         Check();
         EXPECT_TRUE(Doc().ComponentList().empty());
         EXPECT_TRUE(Doc().LinkList().empty());
+    }
+}
+
+// Paste puts the copy where the pointer is: the same content point gives the same place at
+// every zoom.
+TEST_F(ZoomView, PasteLandsUnderThePointerAtEveryZoom) {
+    std::vector<QPoint> landed;
+    for (double zoom : {1.0, 0.5, 2.0}) {
+        SCOPED_TRACE(zoom);
+        Form->ActNewExecute();
+        View = Form->ViewOf(&Doc());
+        Surface = View->viewport();
+        View->resize(800, 600);
+        View->SetZoom(zoom);
+        Choose(ecInput1);
+        ClickAt({100, 100});
+        Form->ActSelectAllExecute();
+        Form->ActCopyExecute();
+        const QPointF target = View->ContentAt(QPointF(0, 0)) + QPointF(173, 121);
+        QCursor::setPos(Surface->mapToGlobal(ToSurface(target).toPoint()));
+        ASSERT_TRUE(Surface->rect().contains(Surface->mapFromGlobal(QCursor::pos())));
+        Form->ActPasteExecute();
+        ASSERT_EQ(Doc().InputList().size(), 2u);
+        const TIOMarker& copy = *Doc().InputList()[1];
+        // Relative to where the view starts, so that the three views compare.
+        landed.push_back(QPoint(copy.X(), copy.Y()) -
+                         View->ContentAt(QPointF(0, 0)).toPoint());
+        Check();
+    }
+    // Within a cell of the spot at every zoom (the grid snaps it).
+    for (size_t i = 1; i < landed.size(); ++i) {
+        EXPECT_LE(std::abs(landed[i].x() - landed[0].x()), 10) << i;
+        EXPECT_LE(std::abs(landed[i].y() - landed[0].y()), 10) << i;
     }
 }
 
