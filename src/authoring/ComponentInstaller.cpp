@@ -105,6 +105,7 @@ TComponentInstaller::TResult TComponentInstaller::Install(const QString& path) {
     // Init below appends the complete record.
     const TTabList oldTabs = lib.Tabs();
     const TPaletteList oldPalettes = lib.Palettes();
+    const size_t oldRegistered = lib.RegComponents().size();
     auto found = std::find_if(lib.Tabs().begin(), lib.Tabs().end(),
                               [&tab](const TTabs& t) { return t.Name == tab; });
     size_t index = size_t(found - lib.Tabs().begin());
@@ -127,6 +128,7 @@ TComponentInstaller::TResult TComponentInstaller::Install(const QString& path) {
     if (!lib.SaveToFile(&writeError)) {
         lib.Tabs() = oldTabs;
         lib.Palettes() = oldPalettes;
+        lib.RegComponents().resize(oldRegistered);
         QFile::rename(dest, path);
         if (namesMoved) QFile::rename(destNames, names);
         if (!folderExisted) QDir(lib.LibPath()).rmdir(tab);

@@ -282,7 +282,9 @@ TEST_F(InstallerTest, AnIndexThatCannotBeWrittenPutsEverythingBack) {
     ASSERT_TRUE(QDir().mkdir(index)); // a folder where the index should be written
     installer.NewTab(QStringLiteral("Parts"));
     const TTabList tabs = host.Lib.Tabs();
+    const size_t registered = host.Lib.RegComponents().size();
     EXPECT_EQ(installer.Install(path), TComponentInstaller::TResult::Refused);
+    EXPECT_EQ(host.Lib.RegComponents().size(), registered) << "the registry record stayed";
     ASSERT_EQ(host.Messages.size(), 1u);
     EXPECT_EQ(host.Messages[0].Icon, TMsgIcon::Error);
     EXPECT_TRUE(QFileInfo(path).isFile());
