@@ -193,7 +193,7 @@ void TObjectInspector::RemoveEditors() {
     FEdit = nullptr;
     FCombo = nullptr;
     FBevel = nullptr;
-    // The name box closes: a rename typed into it can be taken back with Undo.
+    // A rename typed into the editor is one step of the history, so Undo takes it back.
     if (typed)
         if (TCircuitDoc* doc = FContext.InspectedDocument()) doc->CommitEdit();
 }
