@@ -99,9 +99,9 @@ TBigCircuit& BigCircuit() {
         for (int cell = 0; cell < 2000; ++cell) {
             const int x = 60 + (cell % 40) * 240;
             const int y = 40 + (cell / 40) * 90;
-            place(ecInput1, x, y + 20);         // pin at (x + 10, y + 20)
-            place(notId, x + 60, y);            // input pin (x + 50, y + 20), output (x + 100, y + 20)
-            place(ecOutput1, x + 160, y + 20);  // pin at (x + 150, y + 20)
+            place(ecInput1, x, y + 20); // pin at (x + 10, y + 20)
+            place(notId, x + 60, y);    // input pin (x + 50, y + 20), output (x + 100, y + 20)
+            place(ecOutput1, x + 160, y + 20); // pin at (x + 150, y + 20)
             wire({x + 8, y + 20}, {x + 52, y + 20});
             wire({x + 98, y + 20}, {x + 152, y + 20});
         }
@@ -139,7 +139,8 @@ BENCHMARK(BM_PaintVisibleArea)
 
 void BM_UsedArea(benchmark::State& state) {
     TCircuitDoc& d = *BigCircuit().Doc;
-    for (auto _ : state) benchmark::DoNotOptimize(d.UsedArea());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(d.UsedArea());
 }
 BENCHMARK(BM_UsedArea)->Unit(benchmark::kMillisecond);
 

@@ -39,7 +39,8 @@ void BM_MulPass(benchmark::State& state) {
     std::vector<uint64_t> lanes(exec.MemLen(), 0);
     uint64_t rows = 0, seed = 0x9E3779B97F4A7C15ull;
     for (auto _ : state) {
-        for (int32_t c = 0; c < doc.InputCount(); ++c) lanes[size_t(c)] = seed = seed * 6364136223846793005ull + 1;
+        for (int32_t c = 0; c < doc.InputCount(); ++c)
+            lanes[size_t(c)] = seed = seed * 6364136223846793005ull + 1;
         exec.Run64(lanes.data());
         benchmark::DoNotOptimize(lanes.data());
         rows += 64;
@@ -57,7 +58,8 @@ void BM_MulEvaluate(benchmark::State& state) {
     for (auto _ : state)
         table.RunBatches([&](const TTruthTable::TRowBatch& b) {
             rows += uint64_t(b.Count);
-            for (int k = 0; k < b.Count; ++k) sum += b.In[size_t(k) * b.Inputs] + b.Out[size_t(k) * b.Outputs];
+            for (int k = 0; k < b.Count; ++k)
+                sum += b.In[size_t(k) * b.Inputs] + b.Out[size_t(k) * b.Outputs];
         });
     benchmark::DoNotOptimize(sum);
     if (!table.RanParallel()) state.SkipWithError("not 64 rows per pass");

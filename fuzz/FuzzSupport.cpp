@@ -21,8 +21,12 @@ namespace {
 long ReadCount = 0;
 } // namespace
 
-void FuzzNoteRead() { ++ReadCount; }
-long FuzzReadCount() { return ReadCount; }
+void FuzzNoteRead() {
+    ++ReadCount;
+}
+long FuzzReadCount() {
+    return ReadCount;
+}
 
 QString FuzzLibraryDir() {
     QString dir = qEnvironmentVariable("WB_FUZZ_LIB", QStringLiteral(WB_FUZZ_DEFAULT_LIB));
@@ -70,9 +74,11 @@ QByteArray OneComponentCircuit(const QString& key, int inputs, int outputs) {
     PutI32(b, 100);
     PutI32(b, 100);
     PutI32(b, inputs);
-    for (int i = 0; i < inputs; ++i) PutI32(b, -1);
+    for (int i = 0; i < inputs; ++i)
+        PutI32(b, -1);
     PutI32(b, outputs);
-    for (int i = 0; i < outputs; ++i) PutI32(b, -1);
+    for (int i = 0; i < outputs; ++i)
+        PutI32(b, -1);
     PutI32(b, 0); // input markers
     PutI32(b, 0); // output markers
     return b;

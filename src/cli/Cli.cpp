@@ -16,7 +16,8 @@
 namespace {
 QString Bare(const QString& name) {
     qsizetype k = 0;
-    while (k < name.size() && name.at(k) == QLatin1Char('-')) ++k;
+    while (k < name.size() && name.at(k) == QLatin1Char('-'))
+        ++k;
     return name.mid(k);
 }
 } // namespace
@@ -97,7 +98,8 @@ int MaxRunsOption(TCliArgs& args) {
     const int n = text.toInt(&ok);
     if (!ok || n < 1)
         throw TCliError{exUsage, QStringLiteral("--max-runs needs a whole number of at least 1, "
-                                                "not ") + text};
+                                                "not ") +
+                                     text};
     return n;
 }
 
@@ -211,7 +213,8 @@ int main(int argc, char** argv) {
         return exOk;
     }
     if (parser.isSet(help)) {
-        for (const QString& line : ToolHelp()) PrintOut(line);
+        for (const QString& line : ToolHelp())
+            PrintOut(line);
         return exOk;
     }
     QStringList args = parser.positionalArguments();

@@ -1,9 +1,9 @@
 // Shared pieces of the command-line tool: exit statuses, argument helpers, command registration.
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
-#include <QMap>
 #include <functional>
 #include <vector>
 
@@ -11,9 +11,9 @@ class TLibrary;
 
 enum TExitStatus : int {
     exOk = 0,
-    exFailed = 1,    // a test failed or a circuit did not settle
-    exUsage = 64,    // bad usage or a bad argument
-    exNoInput = 65,  // a library or file that cannot be opened
+    exFailed = 1,   // a test failed or a circuit did not settle
+    exUsage = 64,   // bad usage or a bad argument
+    exNoInput = 65, // a library or file that cannot be opened
 };
 
 // Thrown by the helpers below; main() prints the message to stderr and exits with the status.
@@ -52,7 +52,7 @@ public:
 private:
     bool FHelp = false;
     QString FHelpText;
-    QStringList FGiven;        // names of the options given, without dashes
+    QStringList FGiven; // names of the options given, without dashes
     QMap<QString, QString> FValues;
     QStringList FPositional;
 };
@@ -85,5 +85,5 @@ struct TCliCommand {
 };
 
 // The option every command that reads a circuit or the library takes.
-inline constexpr TCliOption kLibOption{"--lib", "DIR",
-                                       "The folder holding Lib.xml (default: Lib/ beside the tool)."};
+inline constexpr TCliOption kLibOption{
+    "--lib", "DIR", "The folder holding Lib.xml (default: Lib/ beside the tool)."};

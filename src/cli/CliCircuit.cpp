@@ -24,8 +24,8 @@ TCliCircuit::TCliCircuit(const QString& libFolder, const QString& path) {
     PrepareHeap(HeapFor(path));
     FDoc = std::make_unique<TCircuitDoc>(FHost);
     if (!FDoc->LoadFromFile(path)) {
-        const QString msg = FHost.Messages.isEmpty() ? TCircuitDoc::DamagedFileMessage
-                                                     : FHost.Messages.last();
+        const QString msg =
+            FHost.Messages.isEmpty() ? TCircuitDoc::DamagedFileMessage : FHost.Messages.last();
         throw TCliError{exNoInput, msg};
     }
 }
@@ -75,9 +75,12 @@ void ApplyAssignments(TCircuitDoc& doc, const std::vector<TInputAssign>& assigns
 
 bool ParseInputValue(const QString& text, int bits, uint32_t* value) {
     if (bits == 1) {
-        if (text == QLatin1String("1") || text == QLatin1String("True")) *value = 1;
-        else if (text == QLatin1String("0") || text == QLatin1String("False")) *value = 0;
-        else return false;
+        if (text == QLatin1String("1") || text == QLatin1String("True"))
+            *value = 1;
+        else if (text == QLatin1String("0") || text == QLatin1String("False"))
+            *value = 0;
+        else
+            return false;
         return true;
     }
     static const QRegularExpression hex(QStringLiteral("^0[xX]([0-9a-fA-F]{1,8})$"));

@@ -14,7 +14,8 @@ int RunCheck(TCliArgs& args) {
     const int result = circuit.Doc().Analize();
     if (result != 0) {
         PrintOut(circuit.Host().WarningCaption);
-        for (const QString& line : circuit.Host().WarningLines) PrintOut(line);
+        for (const QString& line : circuit.Host().WarningLines)
+            PrintOut(line);
     }
     return result;
 }

@@ -128,8 +128,10 @@ const TCliCommand registrar(
     "compile [--lib DIR] FILE.wbk --class TName [--out DIR] [--icon F.bmp] [--body F.bmp] "
     "[--install TAB]",
     "Compiles the circuit into a component file, optionally installing it.",
-    {kLibOption, {"--class", "TName", "The class name of the new component."},
-     {"--out", "DIR", "Where the component goes (default: Temp/ beside the tool; made if missing)."},
+    {kLibOption,
+     {"--class", "TName", "The class name of the new component."},
+     {"--out", "DIR",
+      "Where the component goes (default: Temp/ beside the tool; made if missing)."},
      {"--icon", "F.bmp", "The palette icon (default: the standard one)."},
      {"--body", "F.bmp", "The body picture (default: generated with the pin names)."},
      {"--install", "TAB", "Install the component on this palette tab."}},

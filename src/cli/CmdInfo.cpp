@@ -72,7 +72,7 @@ int RunInfo(TCliArgs& args) {
 }
 
 const TCliCommand registrar("info", "info FILE.ga",
-                            "Prints a component file: pins, memory, code and register outputs.",
-                            {}, RunInfo);
+                            "Prints a component file: pins, memory, code and register outputs.", {},
+                            RunInfo);
 
 } // namespace

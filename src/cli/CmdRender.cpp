@@ -30,7 +30,8 @@ int RunRender(TCliArgs& args) {
     bool scaleOk = false;
     const double scale = scaleText.toDouble(&scaleOk);
     if (!scaleOk || scale < 0.1 || scale > 4)
-        throw TCliError{exUsage, QStringLiteral("--scale needs a number from 0.1 to 4, not ") + scaleText};
+        throw TCliError{exUsage,
+                        QStringLiteral("--scale needs a number from 0.1 to 4, not ") + scaleText};
     QStringList pos = args.Positional();
     if (pos.isEmpty()) throw TCliError{exUsage, QStringLiteral("render needs a circuit file")};
     if (out.isEmpty()) throw TCliError{exUsage, QStringLiteral("render needs -o OUT.png")};
@@ -69,13 +70,14 @@ int RunRender(TCliArgs& args) {
     return exOk;
 }
 
-const TCliCommand registrar("render",
-                            "render [--lib DIR] FILE.wbk -o OUT.png|OUT.svg|OUT.pdf [--scale S] [--run] [NAME=VALUE ...]",
-                            "Draws the circuit as the editor does into a PNG, SVG or PDF file.",
-                            {kLibOption,
-                             {"-o", "OUT", "The picture to write: .png, .svg or .pdf."},
-                             {"--scale", "S", "Draw at S times the size, from 0.1 to 4 (default 1)."},
-                             {"--run", nullptr, "Run the circuit first and colour the wires."}},
-                            RunRender);
+const TCliCommand registrar(
+    "render",
+    "render [--lib DIR] FILE.wbk -o OUT.png|OUT.svg|OUT.pdf [--scale S] [--run] [NAME=VALUE ...]",
+    "Draws the circuit as the editor does into a PNG, SVG or PDF file.",
+    {kLibOption,
+     {"-o", "OUT", "The picture to write: .png, .svg or .pdf."},
+     {"--scale", "S", "Draw at S times the size, from 0.1 to 4 (default 1)."},
+     {"--run", nullptr, "Run the circuit first and colour the wires."}},
+    RunRender);
 
 } // namespace

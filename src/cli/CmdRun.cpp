@@ -53,14 +53,17 @@ int RunRun(TCliArgs& args) {
         }
     }
     vcd.Commit(wave.get());
-    for (const QString& line : IOResultsLines(IOResultsOf(doc))) PrintOut(line);
+    for (const QString& line : IOResultsLines(IOResultsOf(doc)))
+        PrintOut(line);
     if (!settle) return exOk;
     PrintOut(result.Text(doc));
     return result.Settled ? exOk : exFailed;
 }
 
 const TCliCommand registrar(
-    "run", "run [--lib DIR] [--runs N | --settle [--max-runs N]] [--vcd OUT.vcd] FILE.wbk [NAME=VALUE ...]",
+    "run",
+    "run [--lib DIR] [--runs N | --settle [--max-runs N]] [--vcd OUT.vcd] FILE.wbk [NAME=VALUE "
+    "...]",
     "Sets inputs, runs the circuit and prints the IO Results.",
     {kLibOption,
      {"--runs", "N", "Run N times, each run from the memory the last one left (default 1)."},

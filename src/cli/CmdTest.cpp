@@ -28,16 +28,18 @@ int RunTest(TCliArgs& args) {
     std::unique_ptr<TWaveform> wave = vcd.Open(doc, pos[0]);
     const TVecReport report = TVectorTest(doc, vectors).Run(maxRuns, wave.get());
     vcd.Commit(wave.get());
-    for (const TVecFailure& f : report.Failures) PrintOut(TVectorTest::FailureLine(vectors, f, doc));
+    for (const TVecFailure& f : report.Failures)
+        PrintOut(TVectorTest::FailureLine(vectors, f, doc));
     PrintOut(QStringLiteral("%1 passed, %2 failed").arg(report.Passed).arg(report.Failed));
     return report.Failed == 0 ? exOk : exFailed;
 }
 
-const TCliCommand registrar(
-    "test", "test [--lib DIR] [--max-runs N] [--vcd OUT.vcd] FILE.wbk VECTORS",
-    "Checks the circuit against a vector file; prints the failing rows and a summary.",
-    {kLibOption, {"--max-runs", "N", "The most runs a row gets to settle (default 1000)."},
-     {"--vcd", "OUT.vcd", "Write the run as a Value Change Dump."}},
-    RunTest);
+const TCliCommand
+    registrar("test", "test [--lib DIR] [--max-runs N] [--vcd OUT.vcd] FILE.wbk VECTORS",
+              "Checks the circuit against a vector file; prints the failing rows and a summary.",
+              {kLibOption,
+               {"--max-runs", "N", "The most runs a row gets to settle (default 1000)."},
+               {"--vcd", "OUT.vcd", "Write the run as a Value Change Dump."}},
+              RunTest);
 
 } // namespace

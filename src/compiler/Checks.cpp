@@ -6,7 +6,9 @@
 
 namespace {
 
-QString Quoted(const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
+QString Quoted(const QString& s) {
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
 
 // One pin of a marker as the checks see it; a 1-bit marker's pin node may be missing.
 struct TEntry {
@@ -25,7 +27,8 @@ std::vector<TEntry> Entries(const std::vector<std::unique_ptr<TIOMarker>>& marke
         }
         const TLinkCollection& pins = inputs ? m->Input() : m->Output();
         for (size_t i = 0; i < pins.size(); ++i)
-            if (pins[i]) out.push_back({pins[i], m->Name() + QLatin1Char('#') + QString::number(i)});
+            if (pins[i])
+                out.push_back({pins[i], m->Name() + QLatin1Char('#') + QString::number(i)});
     }
     return out;
 }
@@ -43,7 +46,8 @@ class TNetCensus {
 public:
     explicit TNetCensus(const std::vector<std::unique_ptr<TLink>>& links) {
         for (const auto& link : links)
-            for (PLinkNode n : link->Nodes) n->Visit = false;
+            for (PLinkNode n : link->Nodes)
+                n->Visit = false;
     }
 
     // What a walk from `start` along the wires meets, without counting `start` itself.
@@ -67,11 +71,16 @@ private:
 
     static size_t* Slot(TPins& pins, TConnectorType place) {
         switch (place) {
-        case ctInput: return &pins.CompInput;
-        case ctOutput: return &pins.CompOutput;
-        case ctSingInput: return &pins.MarkerInput;
-        case ctSingOutput: return &pins.MarkerOutput;
-        default: return nullptr;
+        case ctInput:
+            return &pins.CompInput;
+        case ctOutput:
+            return &pins.CompOutput;
+        case ctSingInput:
+            return &pins.MarkerInput;
+        case ctSingOutput:
+            return &pins.MarkerOutput;
+        default:
+            return nullptr;
         }
     }
     static void Drop(TPins& pins, TConnectorType place) {
@@ -115,7 +124,8 @@ uint8_t TCircuitDoc::Analize() {
             errors << QStringLiteral("Input: ") + Quoted(m->Name()) + QStringLiteral(" not assign");
     for (const auto& m : FOutputList)
         if (m->LibID() == ecOutput1 && (!m->MainNode() || !m->MainNode()->Tail))
-            errors << QStringLiteral("Output: ") + Quoted(m->Name()) + QStringLiteral(" not assign");
+            errors << QStringLiteral("Output: ") + Quoted(m->Name()) +
+                          QStringLiteral(" not assign");
     for (const auto& c : FComponentList) {
         const TLinkCollection& in = c->Input();
         for (size_t i = 0; i < in.size(); ++i)
@@ -150,7 +160,8 @@ uint8_t TCircuitDoc::Analize() {
         groups[it->second] << e.Name;
     }
     for (const QStringList& g : groups)
-        if (g.size() > 1) warnings << QStringLiteral("Redundancy outputs: ") + g.join(QLatin1Char(','));
+        if (g.size() > 1)
+            warnings << QStringLiteral("Redundancy outputs: ") + g.join(QLatin1Char(','));
 
     // Outputs wired straight to an input pin.
     std::unordered_map<PLinkNode, size_t> inputAt;

@@ -17,10 +17,15 @@ bool CodeFitsMemory(const TCodeList& code, size_t memLen) {
 
 const char* OpName(uint32_t op) {
     switch (op) {
-    case opAnd: return "And";
-    case opOr: return "Or";
-    case opNot: return "Not";
-    case opCopy: return "Copy";
-    default: return "?";
+    case opAnd:
+        return "And";
+    case opOr:
+        return "Or";
+    case opNot:
+        return "Not";
+    case opCopy:
+        return "Copy";
+    default:
+        return "?";
     }
 }

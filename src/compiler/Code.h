@@ -43,11 +43,20 @@ using TMemory = std::vector<uint8_t>;
 // sure of that for circuit code); an unknown operation leaves the memory unchanged.
 inline void ExecuteInstruction(const TCodeRec& c, uint8_t* m) {
     switch (c.Op) {
-    case opAnd: m[c.R] = m[c.I1] & m[c.I2]; break;
-    case opOr: m[c.R] = m[c.I1] | m[c.I2]; break;
-    case opNot: m[c.R] = m[c.I1] ^ 1; break;
-    case opCopy: m[c.R] = m[c.I1]; break;
-    default: break;
+    case opAnd:
+        m[c.R] = m[c.I1] & m[c.I2];
+        break;
+    case opOr:
+        m[c.R] = m[c.I1] | m[c.I2];
+        break;
+    case opNot:
+        m[c.R] = m[c.I1] ^ 1;
+        break;
+    case opCopy:
+        m[c.R] = m[c.I1];
+        break;
+    default:
+        break;
     }
 }
 

@@ -5,11 +5,16 @@
 
 uint32_t OpLut(uint32_t op) {
     switch (op) {
-    case opAnd: return 0b1000;
-    case opOr: return 0b1110;
-    case opNot: return 0b0011;
-    case opCopy: return 0b1100;
-    default: return 0;
+    case opAnd:
+        return 0b1000;
+    case opOr:
+        return 0b1110;
+    case opNot:
+        return 0b0011;
+    case opCopy:
+        return 0b1100;
+    default:
+        return 0;
     }
 }
 

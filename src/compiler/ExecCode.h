@@ -1,4 +1,5 @@
-// The execution form of linked code: compact records run by a branch-free loop, built once per link.
+// The execution form of linked code: compact records run by a branch-free loop, built once per
+// link.
 #pragma once
 
 #include "compiler/Code.h"

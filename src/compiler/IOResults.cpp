@@ -23,8 +23,10 @@ TIOResultItem IOResultItem(const TIOMarker& marker) {
 
 TIOResults IOResultsOf(const TCircuitDoc& doc) {
     TIOResults r;
-    for (const auto& m : doc.InputList()) r.Inputs.push_back(IOResultItem(*m));
-    for (const auto& m : doc.OutputList()) r.Outputs.push_back(IOResultItem(*m));
+    for (const auto& m : doc.InputList())
+        r.Inputs.push_back(IOResultItem(*m));
+    for (const auto& m : doc.OutputList())
+        r.Outputs.push_back(IOResultItem(*m));
     return r;
 }
 
@@ -33,7 +35,8 @@ QStringList IOResultsLines(const TIOResults& results) {
     auto add = [&lines](const std::vector<TIOResultItem>& items) {
         for (const TIOResultItem& item : items) {
             lines << item.Text;
-            for (const QString& child : item.Children) lines << QStringLiteral("  ") + child;
+            for (const QString& child : item.Children)
+                lines << QStringLiteral("  ") + child;
         }
     };
     lines << QStringLiteral("Inputs:");

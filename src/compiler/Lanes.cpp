@@ -22,9 +22,10 @@ TLaneSignals::TLaneSignals(const std::vector<std::vector<int32_t>>& cells) {
             FChunkCells.emplace_back(64, -1);
             used = 0;
         }
-        FPlaces.push_back({FChunkCells.size() - 1, used,
-                           n >= 32 ? 0xFFFFFFFFu : (uint32_t(1) << n) - 1});
-        for (int b = 0; b < n; ++b) FChunkCells.back()[size_t(used + b)] = bits[size_t(b)];
+        FPlaces.push_back(
+            {FChunkCells.size() - 1, used, n >= 32 ? 0xFFFFFFFFu : (uint32_t(1) << n) - 1});
+        for (int b = 0; b < n; ++b)
+            FChunkCells.back()[size_t(used + b)] = bits[size_t(b)];
         used += n;
     }
 }
@@ -42,12 +43,14 @@ void TLaneSignals::Gather(const uint64_t* lanes, uint32_t* values) const {
         for (size_t s = 0; s < count; ++s) {
             const TPlace& p = FPlaces[s];
             if (p.Chunk != c) continue;
-            for (size_t k = 0; k < 64; ++k) values[k * count + s] = uint32_t(rows[k] >> p.Offset) & p.Mask;
+            for (size_t k = 0; k < 64; ++k)
+                values[k * count + s] = uint32_t(rows[k] >> p.Offset) & p.Mask;
         }
     }
 }
 
-void TLaneSignals::Scatter(const uint32_t* values, size_t stride, int count, uint64_t* lanes) const {
+void TLaneSignals::Scatter(const uint32_t* values, size_t stride, int count,
+                           uint64_t* lanes) const {
     uint64_t rows[64];
     for (size_t c = 0; c < FChunkCells.size(); ++c) {
         std::fill(rows, rows + 64, uint64_t(0));

@@ -31,6 +31,6 @@ private:
         int Offset;
         uint32_t Mask;
     };
-    std::vector<TPlace> FPlaces;                  // per signal
+    std::vector<TPlace> FPlaces;                   // per signal
     std::vector<std::vector<int32_t>> FChunkCells; // per chunk, 64 cells (-1: none)
 };

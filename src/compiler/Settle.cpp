@@ -69,8 +69,8 @@ QString TSettleResult::Text(const TCircuitDoc& doc) const {
         return Runs == 1 ? QStringLiteral("Stable after 1 run")
                          : QStringLiteral("Stable after %1 runs").arg(Runs);
     const QStringList names = ChangingNames(doc);
-    const QString what = names.isEmpty() ? QStringLiteral("inner cells kept changing")
-                                         : names.join(QStringLiteral(", ")) +
-                                               QStringLiteral(" kept changing");
+    const QString what = names.isEmpty()
+                             ? QStringLiteral("inner cells kept changing")
+                             : names.join(QStringLiteral(", ")) + QStringLiteral(" kept changing");
     return QStringLiteral("Did not settle after %1 runs: %2").arg(Runs).arg(what);
 }

@@ -37,7 +37,8 @@ std::vector<int32_t> TTruthTable::OutputCells(const TIOMarker& m, size_t memLen)
     if (m.Bits() == 1)
         cells.push_back(cellOf(m.MainNode()));
     else
-        for (size_t i = 0; i < m.Output().size() && i < 32; ++i) cells.push_back(cellOf(m.Output()[i]));
+        for (size_t i = 0; i < m.Output().size() && i < 32; ++i)
+            cells.push_back(cellOf(m.Output()[i]));
     return cells;
 }
 
@@ -56,8 +57,10 @@ TTruthTable::TTruthTable(TCircuitDoc& doc) : FDoc(doc) {
 
 QString TTruthTable::Header() const {
     QStringList ins, outs;
-    for (const auto& m : FDoc.InputList()) ins << m->Name();
-    for (const auto& m : FDoc.OutputList()) outs << m->Name();
+    for (const auto& m : FDoc.InputList())
+        ins << m->Name();
+    for (const auto& m : FDoc.OutputList())
+        outs << m->Name();
     return TableLine(ins.join(QLatin1Char(' ')), outs.join(QLatin1Char(' ')));
 }
 
@@ -144,10 +147,12 @@ void TTruthTable::RunParallel(const TBatchFn& fn, uint64_t rows) {
     // Every cell starts as the memory holds it in all 64 lanes; cells that no instruction writes
     // and no row loads keep that value in every row.
     std::vector<uint64_t> lanes(std::max(memory.size(), exec.MemLen()));
-    for (size_t c = 0; c < memory.size(); ++c) lanes[c] = memory[c] ? ~uint64_t(0) : 0;
+    for (size_t c = 0; c < memory.size(); ++c)
+        lanes[c] = memory[c] ? ~uint64_t(0) : 0;
 
     std::vector<std::vector<int32_t>> outCells;
-    for (const auto& m : FDoc.OutputList()) outCells.push_back(OutputCells(*m, lanes.size()));
+    for (const auto& m : FDoc.OutputList())
+        outCells.push_back(OutputCells(*m, lanes.size()));
     const TLaneSignals outputs(outCells);
 
     // Lane k of a pass carries row base + k: the six lowest row bits vary across the lanes, the

@@ -49,11 +49,14 @@ template <class T>
 std::unordered_map<const TElement*, int32_t> IndexMap(const std::vector<std::unique_ptr<T>>& l) {
     std::unordered_map<const TElement*, int32_t> m;
     m.reserve(l.size());
-    for (size_t i = 0; i < l.size(); ++i) m.emplace(l[i].get(), int32_t(i));
+    for (size_t i = 0; i < l.size(); ++i)
+        m.emplace(l[i].get(), int32_t(i));
     return m;
 }
 
-int32_t Number(const TLinkNode* n) { return n ? n->SIndex : -1; }
+int32_t Number(const TLinkNode* n) {
+    return n ? n->SIndex : -1;
+}
 } // namespace
 
 QByteArray TCircuitDoc::SaveToBytes() {
@@ -62,7 +65,8 @@ QByteArray TCircuitDoc::SaveToBytes() {
 
     std::unordered_map<const TLink*, int32_t> linkIndex;
     linkIndex.reserve(FLinkList.size());
-    for (size_t i = 0; i < FLinkList.size(); ++i) linkIndex.emplace(FLinkList[i].get(), int32_t(i));
+    for (size_t i = 0; i < FLinkList.size(); ++i)
+        linkIndex.emplace(FLinkList[i].get(), int32_t(i));
     auto linkPos = [&](const TLink* l) {
         auto it = l ? linkIndex.find(l) : linkIndex.end();
         return it == linkIndex.end() ? -1 : it->second;
@@ -95,10 +99,18 @@ QByteArray TCircuitDoc::SaveToBytes() {
     auto ownerPos = [&](const TLinkNode& n) {
         const std::unordered_map<const TElement*, int32_t>* m = nullptr;
         switch (n.NodePlace) {
-        case ctInput: case ctOutput: m = &compIndex; break;
-        case ctSingInput: m = &inIndex; break;
-        case ctSingOutput: m = &outIndex; break;
-        default: return -1;
+        case ctInput:
+        case ctOutput:
+            m = &compIndex;
+            break;
+        case ctSingInput:
+            m = &inIndex;
+            break;
+        case ctSingOutput:
+            m = &outIndex;
+            break;
+        default:
+            return -1;
         }
         auto it = n.CmpOwnerPtr ? m->find(n.CmpOwnerPtr) : m->end();
         return it == m->end() ? -1 : it->second;
@@ -113,7 +125,8 @@ QByteArray TCircuitDoc::SaveToBytes() {
             w.U8(n->NodeType);
             w.U8(n->NodePlace);
             w.I32(ownerPos(*n));
-            for (int d : {0, 2, 1, 3}) w.I32(Number(n->Child[d]));
+            for (int d : {0, 2, 1, 3})
+                w.I32(Number(n->Child[d]));
             w.I32(linkPos(n->ParentLink));
             w.I32(linkPos(n->MainLink));
         }
@@ -130,7 +143,8 @@ QByteArray TCircuitDoc::SaveToBytes() {
         w.I32(c->Y());
         for (const TLinkCollection* pins : {&c->Input(), &c->Output()}) {
             w.I32(int32_t(pins->size()));
-            for (PLinkNode n : *pins) w.I32(Number(n));
+            for (PLinkNode n : *pins)
+                w.I32(Number(n));
         }
     }
 
@@ -148,7 +162,8 @@ QByteArray TCircuitDoc::SaveToBytes() {
             } else if (bits > 1) {
                 const TLinkCollection& pins = m->IsInput() ? m->Input() : m->Output();
                 w.I32(int32_t(pins.size()));
-                for (PLinkNode n : pins) w.I32(Number(n));
+                for (PLinkNode n : pins)
+                    w.I32(Number(n));
             }
         }
     }
@@ -212,9 +227,9 @@ bool TCircuitDoc::LoadFromFile(const QString& fileName) {
         if (size == 0) {
             status = LoadFromBytes(QByteArray(), &name);
         } else if (const uchar* mapped = file.map(0, size)) {
-            status = LoadFromBytes(QByteArray::fromRawData(reinterpret_cast<const char*>(mapped),
-                                                           qsizetype(size)),
-                                   &name);
+            status = LoadFromBytes(
+                QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(size)),
+                &name);
             file.unmap(const_cast<uchar*>(mapped));
         } else {
             const QByteArray bytes = file.readAll();

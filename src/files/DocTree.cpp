@@ -55,11 +55,14 @@ void TDocTree::AddItems(QStandardItem* parent, const QList<QStandardItem*>& item
         FModel.invisibleRootItem()->appendRows(items);
 }
 
-QStandardItem* TDocTree::FirstItem() const { return FModel.item(0); }
+QStandardItem* TDocTree::FirstItem() const {
+    return FModel.item(0);
+}
 
 int TDocTree::Level(const QStandardItem* item) {
     int level = 0;
-    for (const QStandardItem* p = item ? item->parent() : nullptr; p; p = p->parent()) ++level;
+    for (const QStandardItem* p = item ? item->parent() : nullptr; p; p = p->parent())
+        ++level;
     return level;
 }
 
@@ -88,14 +91,16 @@ QList<QStandardItem*> TDocTree::SelectedItems() const {
     // Tree order: compare the chains of rows from the top.
     auto path = [](QModelIndex i) {
         std::vector<int> rows;
-        for (; i.isValid(); i = i.parent()) rows.push_back(i.row());
+        for (; i.isValid(); i = i.parent())
+            rows.push_back(i.row());
         std::reverse(rows.begin(), rows.end());
         return rows;
     };
     std::sort(indexes.begin(), indexes.end(),
               [&](const QModelIndex& a, const QModelIndex& b) { return path(a) < path(b); });
     QList<QStandardItem*> items;
-    for (const QModelIndex& i : indexes) items.append(FModel.itemFromIndex(i));
+    for (const QModelIndex& i : indexes)
+        items.append(FModel.itemFromIndex(i));
     return items;
 }
 

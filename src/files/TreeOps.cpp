@@ -7,10 +7,11 @@
 #include <vector>
 
 namespace {
-QVariant PtrData(const void* p) { return QVariant::fromValue(const_cast<void*>(p)); }
+QVariant PtrData(const void* p) {
+    return QVariant::fromValue(const_cast<void*>(p));
+}
 
-template <class T>
-T* FindIn(const std::vector<std::unique_ptr<T>>& list, const void* p) {
+template <class T> T* FindIn(const std::vector<std::unique_ptr<T>>& list, const void* p) {
     for (const auto& e : list)
         if (e.get() == p) return e.get();
     return nullptr;
@@ -22,9 +23,12 @@ template <class T> void AddOnce(std::vector<T*>& list, T* p) {
 } // namespace
 
 void TCircuitDoc::ForgetTreeItems() {
-    for (const auto& e : FInputList) e->SetTreeNode(nullptr);
-    for (const auto& e : FOutputList) e->SetTreeNode(nullptr);
-    for (const auto& e : FComponentList) e->SetTreeNode(nullptr);
+    for (const auto& e : FInputList)
+        e->SetTreeNode(nullptr);
+    for (const auto& e : FOutputList)
+        e->SetTreeNode(nullptr);
+    for (const auto& e : FComponentList)
+        e->SetTreeNode(nullptr);
     FInputsRoot = FOutputsRoot = FComponentsRoot = FLinksRoot = nullptr;
 }
 
@@ -63,10 +67,9 @@ void TCircuitDoc::LoadDocToTree() {
     QList<QStandardItem*> links;
     links.reserve(qsizetype(FLinkList.size()));
     for (size_t i = 0; i < FLinkList.size(); ++i)
-        links.append(FTreeView->NewItem(i < size_t(FLinkListNames.size())
-                                            ? FLinkListNames.at(qsizetype(i))
-                                            : QString(),
-                                        PtrData(FLinkList[i].get()), 2));
+        links.append(FTreeView->NewItem(
+            i < size_t(FLinkListNames.size()) ? FLinkListNames.at(qsizetype(i)) : QString(),
+            PtrData(FLinkList[i].get()), 2));
     FTreeView->AddItems(FLinksRoot, links);
 }
 
@@ -136,7 +139,8 @@ QString TCircuitDoc::GenerateElementName(const QString& prefix) const {
         if (!name.startsWith(prefix, Qt::CaseSensitive)) return;
         const QStringView rest = QStringView(name).mid(prefix.size());
         // Exactly the decimal form of a positive number: no sign, no leading zero.
-        if (rest.isEmpty() || rest.size() > 19 || rest.front() < u'1' || rest.front() > u'9') return;
+        if (rest.isEmpty() || rest.size() > 19 || rest.front() < u'1' || rest.front() > u'9')
+            return;
         size_t m = 0;
         for (QChar ch : rest) {
             if (ch < u'0' || ch > u'9') return;
@@ -144,11 +148,16 @@ QString TCircuitDoc::GenerateElementName(const QString& prefix) const {
         }
         if (m <= limit) used[m] = true;
     };
-    for (const auto& e : FInputList) note(e->Name());
-    for (const auto& e : FOutputList) note(e->Name());
-    for (const auto& e : FComponentList) note(e->Name());
-    for (const QString& name : FLinkListNames) note(name);
+    for (const auto& e : FInputList)
+        note(e->Name());
+    for (const auto& e : FOutputList)
+        note(e->Name());
+    for (const auto& e : FComponentList)
+        note(e->Name());
+    for (const QString& name : FLinkListNames)
+        note(name);
     size_t m = 1;
-    while (used[m]) ++m;
+    while (used[m])
+        ++m;
     return prefix + QString::number(m);
 }

@@ -11,4 +11,6 @@ TBaseComponent::TBaseComponent(int32_t libID, const TLibComponent& rec) {
     FMainNode = new TLinkNode;
 }
 
-TBaseComponent::~TBaseComponent() { delete FMainNode; }
+TBaseComponent::~TBaseComponent() {
+    delete FMainNode;
+}

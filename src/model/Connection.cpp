@@ -9,7 +9,8 @@ QPoint ConnectionPoint(const TElement& el, bool output, int index, const TLibrar
     if (!el.IsMarker()) {
         const TLibComponent& rec = lib.RegComponents().at(size_t(el.LibID()));
         if (output)
-            return {x + el.Width() - (el.Width() % c) + c, y + rec.OutputPosArray.at(size_t(index)) * c};
+            return {x + el.Width() - (el.Width() % c) + c,
+                    y + rec.OutputPosArray.at(size_t(index)) * c};
         return {x - c, y + rec.InputPosArray.at(size_t(index)) * c};
     }
     const int bits = MarkerBits(el.LibID());

@@ -6,7 +6,8 @@
 
 #include <algorithm>
 
-TCircuitDoc::TCircuitDoc(TDocHost& host) : FHost(host), FHistory(std::make_unique<THistory>(*this)) {
+TCircuitDoc::TCircuitDoc(TDocHost& host)
+    : FHost(host), FHistory(std::make_unique<THistory>(*this)) {
     FHistory->Reset();
 }
 
@@ -24,8 +25,10 @@ void TCircuitDoc::Clear() {
     for (const auto& link : FLinkList)
         for (PLinkNode n : link->Nodes)
             if (n && !link->IsReference(n)) owned.push_back(n);
-    for (const auto& link : FLinkList) link->Nodes.clear();
-    for (PLinkNode n : owned) delete n;
+    for (const auto& link : FLinkList)
+        link->Nodes.clear();
+    for (PLinkNode n : owned)
+        delete n;
     while (!FLinkList.empty())
         FLinkList.pop_back();
     FSelectedLinkList.clear();
@@ -59,7 +62,9 @@ void TCircuitDoc::SetModified() {
     FHost.SetStatusText(2, QStringLiteral("Modified"));
 }
 
-void TCircuitDoc::DocRepaint() { FHost.RepaintDocument(this); }
+void TCircuitDoc::DocRepaint() {
+    FHost.RepaintDocument(this);
+}
 
 void TCircuitDoc::Resize(int32_t clientWidth, int32_t clientHeight) {
     FClientWidth = std::max(0, clientWidth);

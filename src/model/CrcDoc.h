@@ -321,7 +321,9 @@ public:
     const QStringList& LinkListNames() const { return FLinkListNames; }
     const std::vector<std::unique_ptr<TIOMarker>>& InputList() const { return FInputList; }
     const std::vector<std::unique_ptr<TIOMarker>>& OutputList() const { return FOutputList; }
-    const std::vector<std::unique_ptr<TBaseComponent>>& ComponentList() const { return FComponentList; }
+    const std::vector<std::unique_ptr<TBaseComponent>>& ComponentList() const {
+        return FComponentList;
+    }
     const std::vector<TBaseComponent*>& ComponentListSort() const { return FComponentListSort; }
     const std::vector<TBaseComponent*>& SelectedCompList() const { return FSelectedCompList; }
     const std::vector<TIOMarker*>& SelectedInputList() const { return FSelectedInputList; }
@@ -450,8 +452,8 @@ private:
     void StartLink();
     void ExtendLink();
     TLink* ActiveCurLink();
-    PLinkNode* PinSlot(TConnectorType kind, int32_t compIndex, int32_t pinIndex,
-                       TElement** owner, QPoint* point);
+    PLinkNode* PinSlot(TConnectorType kind, int32_t compIndex, int32_t pinIndex, TElement** owner,
+                       QPoint* point);
     void ReleaseLinkNodes(TLink* link);
     void EraseLink(size_t index);
     void SelectPress();

@@ -18,7 +18,10 @@ public:
     int32_t Y() const { return FY; }
     void SetX(int32_t x) { FX = x; }
     void SetY(int32_t y) { FY = y; }
-    void SetPosition(int32_t x, int32_t y) { FX = x; FY = y; }
+    void SetPosition(int32_t x, int32_t y) {
+        FX = x;
+        FY = y;
+    }
     virtual int32_t Width() const = 0;
     virtual int32_t Height() const = 0;
     int32_t LibID() const { return FLibID; }

@@ -26,7 +26,8 @@ QStringList CheckInvariants(const TCircuitDoc& doc) {
     QStringList out;
     const auto& links = doc.LinkList();
     std::unordered_map<const TLink*, size_t> linkIndex;
-    for (size_t i = 0; i < links.size(); ++i) linkIndex[links[i].get()] = i;
+    for (size_t i = 0; i < links.size(); ++i)
+        linkIndex[links[i].get()] = i;
     auto linkName = [&](const TLink* l) {
         auto it = linkIndex.find(l);
         if (it == linkIndex.end()) return QStringLiteral("a link not in the document");
@@ -73,29 +74,30 @@ QStringList CheckInvariants(const TCircuitDoc& doc) {
                                          .arg(NodeText(c))
                                          .arg(d);
             const bool wrongSide = (d == dirUp && c->Y > n->Y) || (d == dirDown && c->Y < n->Y) ||
-                                   (d == dirLeft && c->X > n->X) ||
-                                   (d == dirRight && c->X < n->X);
+                                   (d == dirLeft && c->X > n->X) || (d == dirRight && c->X < n->X);
             if (wrongSide)
-                out << NodeText(n) + QStringLiteral(": neighbour %1 in slot %2 is on the other side")
-                                         .arg(NodeText(c))
-                                         .arg(d);
+                out << NodeText(n) +
+                           QStringLiteral(": neighbour %1 in slot %2 is on the other side")
+                               .arg(NodeText(c))
+                               .arg(d);
             if (!places.count(c))
-                out << NodeText(n) + QStringLiteral(": neighbour %1 stands in no link")
-                                         .arg(NodeText(c));
+                out << NodeText(n) +
+                           QStringLiteral(": neighbour %1 stands in no link").arg(NodeText(c));
         }
 
         // Lists and ownership.
         int owned = 0;
-        for (const TPlace& p : at) owned += links[p.Link]->IsReference(n) ? 0 : 1;
-        if (owned != 1)
-            out << NodeText(n) + QStringLiteral(" is owned by %1 lists").arg(owned);
+        for (const TPlace& p : at)
+            owned += links[p.Link]->IsReference(n) ? 0 : 1;
+        if (owned != 1) out << NodeText(n) + QStringLiteral(" is owned by %1 lists").arg(owned);
         for (const TPlace& p : at)
             if (!links[p.Link]->IsReference(n) && links[p.Link].get() != n->OwnerLink)
                 out << NodeText(n) + QStringLiteral(" is owned by %1, not by its OwnerLink")
                                          .arg(linkName(links[p.Link].get()));
-        const bool inOwner = std::any_of(at.begin(), at.end(), [&, owner = n->OwnerLink](const TPlace& p) {
-            return links[p.Link].get() == owner;
-        });
+        const bool inOwner =
+            std::any_of(at.begin(), at.end(), [&, owner = n->OwnerLink](const TPlace& p) {
+                return links[p.Link].get() == owner;
+            });
         if (!n->OwnerLink || !inOwner)
             out << NodeText(n) + QStringLiteral(" does not stand in its OwnerLink's list");
         if (n->ParentLink) {
@@ -168,9 +170,12 @@ QStringList CheckInvariants(const TCircuitDoc& doc) {
         for (size_t i = 0; i < e.Output().size(); ++i)
             checkSlot(e, e.Output()[i], true, int(i), QStringLiteral("output ") + name);
     };
-    for (const auto& c : doc.ComponentList()) checkElement(*c);
-    for (const auto& m : doc.InputList()) checkElement(*m);
-    for (const auto& m : doc.OutputList()) checkElement(*m);
+    for (const auto& c : doc.ComponentList())
+        checkElement(*c);
+    for (const auto& m : doc.InputList())
+        checkElement(*m);
+    for (const auto& m : doc.OutputList())
+        checkElement(*m);
     for (const auto& [n, count] : held)
         if (count > 1) out << NodeText(n) + QStringLiteral(" is held by %1 pin slots").arg(count);
     for (const auto& [n, at] : places) {

@@ -14,7 +14,9 @@ enum TDocState : uint8_t { dsNew, dsOpen };
 
 // Direction codes of the neighbour slots, the link tool and move steps.
 enum TDirection : uint8_t { dirUp = 0, dirLeft = 1, dirDown = 2, dirRight = 3 };
-constexpr int OppositeDir(int d) { return (d + 2) % 4; }
+constexpr int OppositeDir(int d) {
+    return (d + 2) % 4;
+}
 
 // Element codes: the LibID of a placed element and the palette's current operation.
 enum TElementCode : int32_t {
@@ -29,17 +31,32 @@ enum TElementCode : int32_t {
     ecInput32 = -9,
     ecOutput32 = -10,
 };
-constexpr bool IsMarkerCode(int32_t code) { return code <= ecInput1 && code >= ecOutput32; }
-constexpr bool IsInputMarkerCode(int32_t code) { return IsMarkerCode(code) && (code & 1) != 0; }
-constexpr bool IsOutputMarkerCode(int32_t code) { return IsMarkerCode(code) && (code & 1) == 0; }
+constexpr bool IsMarkerCode(int32_t code) {
+    return code <= ecInput1 && code >= ecOutput32;
+}
+constexpr bool IsInputMarkerCode(int32_t code) {
+    return IsMarkerCode(code) && (code & 1) != 0;
+}
+constexpr bool IsOutputMarkerCode(int32_t code) {
+    return IsMarkerCode(code) && (code & 1) == 0;
+}
 // Number of pins of a multi-bit marker (8, 16, 32), 1 for a 1-bit marker, 0 for other codes.
 constexpr int MarkerBits(int32_t code) {
     switch (code) {
-    case ecInput1: case ecOutput1: return 1;
-    case ecInput8: case ecOutput8: return 8;
-    case ecInput16: case ecOutput16: return 16;
-    case ecInput32: case ecOutput32: return 32;
-    default: return 0;
+    case ecInput1:
+    case ecOutput1:
+        return 1;
+    case ecInput8:
+    case ecOutput8:
+        return 8;
+    case ecInput16:
+    case ecOutput16:
+        return 16;
+    case ecInput32:
+    case ecOutput32:
+        return 32;
+    default:
+        return 0;
     }
 }
 
@@ -51,15 +68,15 @@ struct TLinkNode {
     int32_t Y = 0;
     TNodeType NodeType = ntFlat;
     TConnectorType NodePlace = ctNone;
-    TLinkNode* Tail = nullptr;     // net tracing: source pin node of the node's net
-    bool Visit = false;            // net tracing: reached
+    TLinkNode* Tail = nullptr;       // net tracing: source pin node of the node's net
+    bool Visit = false;              // net tracing: reached
     TElement* CmpOwnerPtr = nullptr; // pin node: the element owning the pin
-    TLink* OwnerLink = nullptr;    // the link whose list holds the node (a junction: its main link)
+    TLink* OwnerLink = nullptr; // the link whose list holds the node (a junction: its main link)
     TLinkNode* Child[4] = {nullptr, nullptr, nullptr, nullptr}; // neighbours by direction
-    TLink* MainLink = nullptr;     // junction: the link that ends here
-    TLink* ParentLink = nullptr;   // junction: the link whose segment it splits
-    int32_t Addr = -1;             // memory cell of the node's net
-    int32_t SIndex = -1;           // node number in a circuit file
+    TLink* MainLink = nullptr;                                  // junction: the link that ends here
+    TLink* ParentLink = nullptr; // junction: the link whose segment it splits
+    int32_t Addr = -1;           // memory cell of the node's net
+    int32_t SIndex = -1;         // node number in a circuit file
     TMoveDirect MoveDir = mdNone;
     TNodeColor Color = cDefault;
     uint32_t HistId = 0; // the node's identity in the document's edit history; 0 until it has one

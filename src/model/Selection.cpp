@@ -32,9 +32,12 @@ void TCircuitDoc::ResetSelection() {
         }
     }
 
-    for (TBaseComponent* c : FSelectedCompList) UnSelectElement(*c);
-    for (TIOMarker* m : FSelectedInputList) UnSelectElement(*m);
-    for (TIOMarker* m : FSelectedOutputList) UnSelectElement(*m);
+    for (TBaseComponent* c : FSelectedCompList)
+        UnSelectElement(*c);
+    for (TIOMarker* m : FSelectedInputList)
+        UnSelectElement(*m);
+    for (TIOMarker* m : FSelectedOutputList)
+        UnSelectElement(*m);
 
     FSelectedCompList.clear();
     FSelectedInputList.clear();

@@ -18,7 +18,8 @@ void SortUnique(std::vector<uint32_t>& v, size_t count) {
         return;
     }
     std::vector<uint8_t> seen(count, 0);
-    for (uint32_t id : v) seen[id] = 1;
+    for (uint32_t id : v)
+        seen[id] = 1;
     v.clear();
     for (size_t id = 0; id < count; ++id)
         if (seen[id]) v.push_back(uint32_t(id));

@@ -104,11 +104,11 @@ private:
     int32_t FCols = 0, FRows = 0;
     size_t FCount = 0;
     std::vector<TEntry> FBoxes;
-    std::vector<uint32_t> FStart; // bucket b holds FCells[FStart[b] .. FStart[b + 1])
-    std::vector<uint32_t> FCells; // box numbers, bucket after bucket
-    std::vector<uint32_t> FWide;  // boxes over too many buckets
+    std::vector<uint32_t> FStart;   // bucket b holds FCells[FStart[b] .. FStart[b + 1])
+    std::vector<uint32_t> FCells;   // box numbers, bucket after bucket
+    std::vector<uint32_t> FWide;    // boxes over too many buckets
     std::vector<uint32_t> FOutside; // boxes beyond every bucket
-    std::vector<uint8_t> FLive;   // per object known at the build
+    std::vector<uint8_t> FLive;     // per object known at the build
     std::vector<uint32_t> FLiveIds;
 };
 

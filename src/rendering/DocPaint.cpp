@@ -8,8 +8,8 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QVector>
 #include <QRect>
+#include <QVector>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -48,7 +48,9 @@ bool FreeEnd(const TLinkNode* n) {
 }
 
 // Generous width of a label for culling: no glyph of the label font is wider than this.
-int64_t LabelWidthBound(int64_t characters) { return characters * 12 + 4; }
+int64_t LabelWidthBound(int64_t characters) {
+    return characters * 12 + 4;
+}
 
 // The box between two points, both included, grown by `m` on every side; in 64 bits, so that
 // shapes at the ends of the 32-bit range do not overflow.
@@ -89,8 +91,8 @@ TBox MarkerBounds(const TIOMarker& m, int c, bool label, WidthFn labelWidth, boo
         if (label) {
             const int64_t lw = labelWidth(m.Name());
             if (m.IsInput())
-                r.Unite(Rect(x - kLabelCharWidth * int64_t(m.Name().size()) - 5, y, lw,
-                              LabelHeight()));
+                r.Unite(
+                    Rect(x - kLabelCharWidth * int64_t(m.Name().size()) - 5, y, lw, LabelHeight()));
             else
                 r.Unite(Rect(x + c + c / 2, y, lw, LabelHeight()));
         }
@@ -101,7 +103,8 @@ TBox MarkerBounds(const TIOMarker& m, int c, bool label, WidthFn labelWidth, boo
             // Where the widest value stands: beside the body on the side without pins.
             const int64_t vw = labelWidth(kWidestValue), vh = LabelHeight();
             const int64_t vy = y + h / 2 - vh / 2;
-            r.Unite(m.IsInput() ? Rect(x - vw - c / 2, vy, vw, vh) : Rect(x + w + c / 2, vy, vw, vh));
+            r.Unite(m.IsInput() ? Rect(x - vw - c / 2, vy, vw, vh)
+                                : Rect(x + w + c / 2, vy, vw, vh));
         }
     }
     return r;
@@ -114,9 +117,11 @@ TBox ComponentBounds(const TBaseComponent& cmp, const TLibComponent* rec, int c,
     int64_t top = 0, bottom = h;
     if (rec) {
         for (int32_t p : rec->InputPosArray)
-            top = std::min<int64_t>(top, int64_t(p) * c), bottom = std::max<int64_t>(bottom, int64_t(p) * c);
+            top = std::min<int64_t>(top, int64_t(p) * c),
+            bottom = std::max<int64_t>(bottom, int64_t(p) * c);
         for (int32_t p : rec->OutputPosArray)
-            top = std::min<int64_t>(top, int64_t(p) * c), bottom = std::max<int64_t>(bottom, int64_t(p) * c);
+            top = std::min<int64_t>(top, int64_t(p) * c),
+            bottom = std::max<int64_t>(bottom, int64_t(p) * c);
     }
     TBox r = Span(x - c, y + top, x + w + c, y + bottom, kMarkRoom);
     if (label) r.Unite(Rect(x, y - c - 5, labelWidth(cmp.Name()), LabelHeight()));
@@ -151,10 +156,10 @@ void TCircuitDoc::PaintArea(QPainter& p, const QRect& area) const {
     // longest of them.
     std::vector<uint32_t> linkIds, inputIds, outputIds, componentIds;
     auto near = [&](TIndexKind kind, int64_t reachX, int64_t reachY, std::vector<uint32_t>& ids) {
-        const size_t count = kind == ikLinks       ? FLinkList.size()
-                             : kind == ikInputs    ? FInputList.size()
-                             : kind == ikOutputs   ? FOutputList.size()
-                                                   : FComponentList.size();
+        const size_t count = kind == ikLinks     ? FLinkList.size()
+                             : kind == ikInputs  ? FInputList.size()
+                             : kind == ikOutputs ? FOutputList.size()
+                                                 : FComponentList.size();
         const TBox q = TBox::Span(int64_t(view.X1) - reachX, int64_t(view.Y1) - reachY,
                                   int64_t(view.X2) + reachX, int64_t(view.Y2) + reachY);
         // A view over the whole drawing area (zoomed out to fit) may show anything: every
@@ -177,8 +182,10 @@ void TCircuitDoc::PaintArea(QPainter& p, const QRect& area) const {
     near(ikComponents, reach(ikComponents), labelReachY, componentIds);
 
     // Culling of segments by plain comparisons against the area grown by the room of a mark.
-    const int64_t left = int64_t(area.left()) - kMarkRoom, right = int64_t(area.right()) + kMarkRoom;
-    const int64_t top = int64_t(area.top()) - kMarkRoom, bottom = int64_t(area.bottom()) + kMarkRoom;
+    const int64_t left = int64_t(area.left()) - kMarkRoom,
+                  right = int64_t(area.right()) + kMarkRoom;
+    const int64_t top = int64_t(area.top()) - kMarkRoom,
+                  bottom = int64_t(area.bottom()) + kMarkRoom;
     auto shows = [&](const TLinkNode* a, const TLinkNode* b) {
         return std::max(a->X, b->X) >= left && std::min(a->X, b->X) <= right &&
                std::max(a->Y, b->Y) >= top && std::min(a->Y, b->Y) <= bottom;
@@ -228,9 +235,11 @@ void TCircuitDoc::PaintArea(QPainter& p, const QRect& area) const {
         segments([&](const TLinkNode* a, const TLinkNode* b,
                      const QColor& colour) { canvas.Line(a->X, a->Y, b->X, b->Y, colour.rgb()); },
                  [](const TLinkNode*, const QColor&, bool) {});
-        for (const auto& [ids, list] : {std::pair{&inputIds, &FInputList}, std::pair{&outputIds, &FOutputList}})
+        for (const auto& [ids, list] :
+             {std::pair{&inputIds, &FInputList}, std::pair{&outputIds, &FOutputList}})
             markersShown(*ids, *list, [&](const TIOMarker& m) {
-                canvas.Box(m.X(), m.Y(), m.Width(), m.Height(), kPlainMarker.rgb(), kWireGray.rgb());
+                canvas.Box(m.X(), m.Y(), m.Width(), m.Height(), kPlainMarker.rgb(),
+                           kWireGray.rgb());
             });
         for (uint32_t id : componentIds) {
             const TBaseComponent& cmp = *FComponentList[id];
@@ -268,8 +277,9 @@ void TCircuitDoc::PaintArea(QPainter& p, const QRect& area) const {
         const int64_t cutL = left - 64, cutR = right + 64, cutT = top - 64, cutB = bottom + 64;
         auto cut = [&](const TLinkNode* a, const TLinkNode* b) -> QLineF {
             if (a->Y == b->Y || a->X == b->X)
-                return QLineF(std::clamp<int64_t>(a->X, cutL, cutR), std::clamp<int64_t>(a->Y, cutT, cutB),
-                              std::clamp<int64_t>(b->X, cutL, cutR), std::clamp<int64_t>(b->Y, cutT, cutB));
+                return QLineF(
+                    std::clamp<int64_t>(a->X, cutL, cutR), std::clamp<int64_t>(a->Y, cutT, cutB),
+                    std::clamp<int64_t>(b->X, cutL, cutR), std::clamp<int64_t>(b->Y, cutT, cutB));
             return QLineF(a->X, a->Y, b->X, b->Y);
         };
         std::vector<const TLinkNode*> freeEnds;
@@ -303,7 +313,8 @@ void TCircuitDoc::PaintArea(QPainter& p, const QRect& area) const {
         if (!freeEnds.empty()) {
             p.setPen(QPen(kBlack, 0));
             p.setBrush(fon);
-            for (const TLinkNode* n : freeEnds) p.drawEllipse(QRect(n->X - 3, n->Y - 3, 6, 6));
+            for (const TLinkNode* n : freeEnds)
+                p.drawEllipse(QRect(n->X - 3, n->Y - 3, 6, 6));
         }
         p.restore();
 
@@ -317,7 +328,8 @@ void TCircuitDoc::PaintArea(QPainter& p, const QRect& area) const {
         options.PinColors = markerValues && highlighting;
         options.Text = text;
         QVector<QRect> plainMarkers;
-        for (const auto& [ids, list] : {std::pair{&inputIds, &FInputList}, std::pair{&outputIds, &FOutputList}})
+        for (const auto& [ids, list] :
+             {std::pair{&inputIds, &FInputList}, std::pair{&outputIds, &FOutputList}})
             markersShown(*ids, *list, [&](const TIOMarker& m) {
                 if (detail)
                     m.Paint(p, area.x(), area.y(), c, options, FFonColor);
@@ -384,7 +396,8 @@ void TCircuitDoc::PaintArea(QPainter& p, const QRect& area) const {
     // 7. The wire being drawn, from its last node to the pointer (kept on the node's axis by the
     // pointer handler).
     if (FLinkMode == lmBuild && FCurLinkID >= 0 && size_t(FCurLinkID) < FLinkList.size() &&
-        !FLinkList[size_t(FCurLinkID)]->Nodes.empty() && FLinkList[size_t(FCurLinkID)]->Nodes.back()) {
+        !FLinkList[size_t(FCurLinkID)]->Nodes.empty() &&
+        FLinkList[size_t(FCurLinkID)]->Nodes.back()) {
         const TLinkNode& last = *FLinkList[size_t(FCurLinkID)]->Nodes.back();
         p.setPen(QPen(kSkyBlue, 0));
         p.drawLine(last.X, last.Y, FMovX, FMovY);
@@ -395,8 +408,10 @@ void TCircuitDoc::PaintArea(QPainter& p, const QRect& area) const {
         QPen dotted(kSkyBlue, 0, Qt::DotLine);
         p.setPen(dotted);
         p.setBrush(Qt::NoBrush);
-        const int x1 = std::min(FRectFrom.x(), FRectTo.x()), x2 = std::max(FRectFrom.x(), FRectTo.x());
-        const int y1 = std::min(FRectFrom.y(), FRectTo.y()), y2 = std::max(FRectFrom.y(), FRectTo.y());
+        const int x1 = std::min(FRectFrom.x(), FRectTo.x()),
+                  x2 = std::max(FRectFrom.x(), FRectTo.x());
+        const int y1 = std::min(FRectFrom.y(), FRectTo.y()),
+                  y2 = std::max(FRectFrom.y(), FRectTo.y());
         p.drawRect(QRect(x1, y1, x2 - x1, y2 - y1));
     }
     p.restore();

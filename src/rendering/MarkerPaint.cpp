@@ -31,8 +31,7 @@ void TIOMarker::Paint(QPainter& p, int scrollX, int scrollY, int c, const TPaint
         if (IsInput()) {
             p.drawLine(x + c, y + c / 2, x + c + c / 2, y + c / 2);
             BoxRect(p, x, y, x + c, y + c);
-            if (showLabel)
-                Label(p, x - kLabelCharWidth * int(FName.size()) - 5, y, FName, fon);
+            if (showLabel) Label(p, x - kLabelCharWidth * int(FName.size()) - 5, y, FName, fon);
         } else {
             p.drawLine(x - c / 2, y + c / 2, x, y + c / 2);
             BoxRect(p, x, y, x + c, y + c);

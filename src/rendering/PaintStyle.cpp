@@ -38,7 +38,9 @@ void SetPenAndBrush(QPainter& p, const QColor& c) {
     p.setBrush(c);
 }
 
-void SquareMark(QPainter& p, int x, int y) { p.drawRect(QRect(x - 2, y - 2, 4, 4)); }
+void SquareMark(QPainter& p, int x, int y) {
+    p.drawRect(QRect(x - 2, y - 2, 4, 4));
+}
 
 void BoxRect(QPainter& p, int x1, int y1, int x2, int y2) {
     // A 1-pixel outline of a rect w x h covers w + 1 columns: shrink by one to exclude the edge.

@@ -18,8 +18,7 @@ int64_t Whole(double v, int64_t limit) {
 
 } // namespace
 
-TPlainCanvas::TPlainCanvas(QSize size, double scale, QPointF offset, QColor background,
-                           double dpr)
+TPlainCanvas::TPlainCanvas(QSize size, double scale, QPointF offset, QColor background, double dpr)
     : FImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32), FScale(scale), FOffset(offset) {
     FImage.setDevicePixelRatio(dpr);
     FImage.fill(background);
@@ -30,9 +29,7 @@ TPlainCanvas::TPlainCanvas(QSize size, double scale, QPointF offset, QColor back
 bool TPlainCanvas::Suits(const QPainter& painter) {
     const QPaintEngine* engine = painter.paintEngine();
     if (!engine || engine->type() != QPaintEngine::Raster || !painter.device()) return false;
-    if (painter.viewTransformEnabled() &&
-        (painter.window() != painter.viewport()))
-        return false;
+    if (painter.viewTransformEnabled() && (painter.window() != painter.viewport())) return false;
     const QTransform& t = painter.worldTransform();
     return t.type() <= QTransform::TxScale && t.m11() > 0 && t.m11() == t.m22();
 }
@@ -79,7 +76,8 @@ void TPlainCanvas::Column(int64_t x, int64_t y1, int64_t y2, QRgb colour) {
     if (x < 0 || x >= FImage.width()) return;
     y1 = std::max<int64_t>(y1, 0);
     y2 = std::min<int64_t>(y2, FImage.height() - 1);
-    for (int64_t y = y1; y <= y2; ++y) Row(y)[x] = colour;
+    for (int64_t y = y1; y <= y2; ++y)
+        Row(y)[x] = colour;
 }
 
 void TPlainCanvas::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, QRgb colour) {
@@ -120,8 +118,7 @@ void TPlainCanvas::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, QRgb col
     const double stepY = steps ? (t1 - t0) * dy / double(steps) : 0;
     for (int64_t i = 0; i <= steps; ++i) {
         const int64_t px = Whole(sx + stepX * double(i), w), py = Whole(sy + stepY * double(i), h);
-        if (px >= 0 && px < w && py >= 0 && py < h)
-            Row(py)[px] = colour;
+        if (px >= 0 && px < w && py >= 0 && py < h) Row(py)[px] = colour;
     }
 }
 

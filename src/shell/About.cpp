@@ -14,7 +14,9 @@ const QColor kOne(255, 0, 0);
 const QColor kZero(0, 0, 255);
 } // namespace
 
-TGateAnimation::TGateAnimation(QWidget* parent) : QWidget(parent) { setFixedSize(120, 70); }
+TGateAnimation::TGateAnimation(QWidget* parent) : QWidget(parent) {
+    setFixedSize(120, 70);
+}
 
 void TGateAnimation::Advance() {
     FStep = (FStep + 1) % 4;
@@ -68,7 +70,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     auto* text = new QVBoxLayout;
     text->addWidget(FProduct);
     text->addWidget(FVersion);
-    text->addWidget(new QLabel(QStringLiteral("Logic circuit editor, compiler and simulator"), this));
+    text->addWidget(
+        new QLabel(QStringLiteral("Logic circuit editor, compiler and simulator"), this));
     text->addStretch();
     auto* top = new QHBoxLayout;
     top->addWidget(FPicture, 0, Qt::AlignTop);

@@ -85,8 +85,8 @@ void TDocView::SetOrigin(QPointF topLeft) {
     // The view stops at the ends of the drawing area, as the scroll offsets do.
     topLeft.rx() = std::clamp(topLeft.x(), 0.0,
                               double(std::max(0, TCircuitDoc::ContentWidth - FDoc.ClientWidth())));
-    topLeft.ry() = std::clamp(topLeft.y(), 0.0,
-                              double(std::max(0, TCircuitDoc::ContentHeight - FDoc.ClientHeight())));
+    topLeft.ry() = std::clamp(
+        topLeft.y(), 0.0, double(std::max(0, TCircuitDoc::ContentHeight - FDoc.ClientHeight())));
     const int c = FDoc.CellSize();
     const int sx = FDoc.ScrollTo(Qt::Horizontal, int(std::floor(topLeft.x())));
     const int sy = FDoc.ScrollTo(Qt::Vertical, int(std::floor(topLeft.y())));
@@ -148,9 +148,13 @@ void TDocView::FitRect(const QRect& area) {
     if (changed) emit ZoomChanged(FZoom);
 }
 
-void TDocView::Fit() { FitRect(FDoc.UsedArea()); }
+void TDocView::Fit() {
+    FitRect(FDoc.UsedArea());
+}
 
-void TDocView::FitSelection() { FitRect(FDoc.SelectionArea()); }
+void TDocView::FitSelection() {
+    FitRect(FDoc.SelectionArea());
+}
 
 void TDocView::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
@@ -274,7 +278,9 @@ QString TDocView::ToolTipAt(const QPointF& at) const {
     const int c = FDoc.CellSize();
     // A pin answers within half a cell of where its wires attach (more when zoomed out).
     const double reach = std::max(c / 2.0, 3.0 / FZoom);
-    auto nearPin = [&](QPoint p) { return std::abs(p.x() - at.x()) <= reach && std::abs(p.y() - at.y()) <= reach / 2 + 1; };
+    auto nearPin = [&](QPoint p) {
+        return std::abs(p.x() - at.x()) <= reach && std::abs(p.y() - at.y()) <= reach / 2 + 1;
+    };
     // Pins and bodies of components, the topmost (last drawn) first.
     const auto& comps = FDoc.ComponentList();
     for (size_t i = comps.size(); i-- > 0;) {
@@ -288,9 +294,10 @@ QString TDocView::ToolTipAt(const QPointF& at) const {
             const size_t pins = output ? rec.OutputPosArray.size() : rec.InputPosArray.size();
             for (size_t k = 0; k < pins; ++k)
                 if (nearPin(ConnectionPoint(cmp, output, int(k), lib, c))) {
-                    QString tip = QStringLiteral("%1 pin %2").arg(output ? QStringLiteral("Output")
-                                                                         : QStringLiteral("Input"))
-                                      .arg(k);
+                    QString tip =
+                        QStringLiteral("%1 pin %2")
+                            .arg(output ? QStringLiteral("Output") : QStringLiteral("Input"))
+                            .arg(k);
                     const QString name = rec.PinName(output, int(k));
                     if (!name.isEmpty()) tip += QStringLiteral(": ") + name;
                     return tip + QStringLiteral(" of ") + cmp.Name();
@@ -306,11 +313,14 @@ QString TDocView::ToolTipAt(const QPointF& at) const {
             const QRect value = m->ValueRect(QString::number(m->IntVal()), c);
             if (!body.contains(at.toPoint()) && !(m->Bits() > 1 && value.contains(at.toPoint())))
                 continue;
-            if (m->Bits() == 1) return QStringLiteral("%1 = %2").arg(m->Name()).arg(int(m->Value()));
+            if (m->Bits() == 1)
+                return QStringLiteral("%1 = %2").arg(m->Name()).arg(int(m->Value()));
             return QStringLiteral("%1 = %2 (0x%3)")
                 .arg(m->Name())
                 .arg(m->IntVal())
-                .arg(QString::number(m->IntVal(), 16).toUpper().rightJustified((m->Bits() + 3) / 4, QLatin1Char('0')));
+                .arg(QString::number(m->IntVal(), 16)
+                         .toUpper()
+                         .rightJustified((m->Bits() + 3) / 4, QLatin1Char('0')));
         }
     return QString();
 }

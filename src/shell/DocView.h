@@ -73,7 +73,7 @@ private:
     TCircuitDoc& FDoc;
     bool FSyncing = false;
     double FZoom = 1.0;
-    QPointF FFine;         // content pixels between the grid-aligned scroll offsets and the view
+    QPointF FFine; // content pixels between the grid-aligned scroll offsets and the view
     bool FSpaceHeld = false;
     bool FPanning = false; // a middle-button or Space drag moves the view
     QPointF FPanStart;     // viewport position where the pan began

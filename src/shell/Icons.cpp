@@ -89,7 +89,8 @@ QPixmap Draw(const QString& name) {
         p.setPen(QPen(kInk, 1));
         p.setBrush(kPaper);
         p.drawRect(2, 3, 20, 18);
-        for (int y = 8; y < 21; y += 5) p.drawLine(2, y, 22, y);
+        for (int y = 8; y < 21; y += 5)
+            p.drawLine(2, y, 22, y);
         p.drawLine(10, 3, 10, 21);
     } else if (name == QLatin1String("ioresults")) {
         p.setPen(QPen(kInk, 1));
@@ -132,7 +133,7 @@ QPixmap Draw(const QString& name) {
         // Four corners around a small circuit: everything in view.
         p.setPen(QPen(kInk, 2));
         for (const auto& [x, y, dx, dy] : {std::array{3, 3, 1, 1}, std::array{21, 3, -1, 1},
-                                          std::array{3, 21, 1, -1}, std::array{21, 21, -1, -1}}) {
+                                           std::array{3, 21, 1, -1}, std::array{21, 21, -1, -1}}) {
             p.drawLine(x, y, x + 5 * dx, y);
             p.drawLine(x, y, x, y + 5 * dy);
         }
@@ -146,7 +147,8 @@ QPixmap Draw(const QString& name) {
         p.setPen(QPen(kInk, 1));
         p.setBrush(kSky);
         p.drawRect(7, 4, 10, 16);
-        for (int y : {8, 16}) p.drawLine(2, y, 7, y);
+        for (int y : {8, 16})
+            p.drawLine(2, y, 7, y);
         p.drawLine(17, 12, 22, 12);
         p.setPen(QPen(kGreen, 2));
         p.drawLine(9, 12, 11, 15);

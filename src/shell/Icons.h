@@ -5,6 +5,6 @@
 #include <QString>
 
 // "new", "open", "save", "saveall", "close", "closeall", "palette", "inspector", "ioresults",
-// "run", "runstable", "zoomin", "zoomout", "fit", "compile", "exit", "undo", "redo" (24 x 24) and "treecomponent", "treemarker", "treelink" (16 x 16).
-// An unknown name gives a null icon.
+// "run", "runstable", "zoomin", "zoomout", "fit", "compile", "exit", "undo", "redo" (24 x 24) and
+// "treecomponent", "treemarker", "treelink" (16 x 16). An unknown name gives a null icon.
 QIcon ActionIcon(const QString& name);

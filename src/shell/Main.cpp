@@ -80,11 +80,12 @@ TMainForm::TMainForm(const QString& settingsPath, const QString& libPath, QWidge
     FPalettePageControl->setFocusPolicy(Qt::NoFocus);
     FPalettePageControl->setDocumentMode(true);
     layout->addWidget(FPalettePageControl);
-    FPalette = new TPalettePages(*FLib, *FPalettePageControl,
-                                 [this] {
-                                     if (ActivDoc) ActivDoc->ResetLinkMode();
-                                 },
-                                 this);
+    FPalette = new TPalettePages(
+        *FLib, *FPalettePageControl,
+        [this] {
+            if (ActivDoc) ActivDoc->ResetLinkMode();
+        },
+        this);
 
     FLeftSplitter = new QSplitter(Qt::Horizontal, central);
     FLeftSplitter->setChildrenCollapsible(false);
@@ -172,7 +173,8 @@ void TMainForm::CreateActions() {
          &TMainForm::ActExportVerilogExecute},
         {&ActExportPicture, "Export Picture...", QKeySequence(), "",
          &TMainForm::ActExportPictureExecute},
-        {&ActClose, "Close", QKeySequence(Qt::CTRL | Qt::Key_W), "close", &TMainForm::ActCloseExecute},
+        {&ActClose, "Close", QKeySequence(Qt::CTRL | Qt::Key_W), "close",
+         &TMainForm::ActCloseExecute},
         {&ActCloseAll, "Close All", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_W), "closeall",
          &TMainForm::ActCloseAllExecute},
         {&ActExit, "Exit", QKeySequence(Qt::ALT | Qt::Key_F4), "exit", &TMainForm::ActExitExecute},
@@ -211,7 +213,8 @@ void TMainForm::CreateActions() {
     ItLinkHigh = new QAction(QStringLiteral("Link Highlighting"), this);
     ItIOLabel = new QAction(QStringLiteral("IO Labels"), this);
     ItCompLabel = new QAction(QStringLiteral("Component Labels"), this);
-    for (QAction* a : {ItLinkHigh, ItIOLabel, ItCompLabel}) a->setCheckable(true);
+    for (QAction* a : {ItLinkHigh, ItIOLabel, ItCompLabel})
+        a->setCheckable(true);
     const std::pair<QAction*, void (TMainForm::*)()> viewItems[] = {
         {ItLinkHigh, &TMainForm::ItLinkHighClick},
         {ItIOLabel, &TMainForm::ItIOLabelClick},
@@ -259,7 +262,8 @@ void TMainForm::CreateMenus() {
     view->addAction(ItCompLabel);
     view->addAction(ItMarkerValues);
     view->addSeparator();
-    for (QAction* a : {ActZoomIn, ActZoomOut, ActZoomActual, ActFit, ActFitSelection}) view->addAction(a);
+    for (QAction* a : {ActZoomIn, ActZoomOut, ActZoomActual, ActFit, ActFitSelection})
+        view->addAction(a);
     QMenu* run = menuBar()->addMenu(QStringLiteral("Run"));
     run->addAction(ActRun);
     run->addAction(ActRunUntilStable);
@@ -279,12 +283,29 @@ void TMainForm::CreateToolBar(QWidget* panel) {
     FToolBar->setIconSize(QSize(24, 24));
     FToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     FToolBar->setContentsMargins(2, 2, 2, 2);
-    const QList<QAction*> order = {ActNew,     ActOpen,  ActSave, ActSaveAll, ActClose,
-                                   ActCloseAll, nullptr, ActUndo, ActRedo, nullptr,
+    const QList<QAction*> order = {ActNew,
+                                   ActOpen,
+                                   ActSave,
+                                   ActSaveAll,
+                                   ActClose,
+                                   ActCloseAll,
+                                   nullptr,
+                                   ActUndo,
+                                   ActRedo,
+                                   nullptr,
                                    ActConfigurePalette,
-                                   ActObjectInspector, ActIOResults, nullptr, ActZoomIn,
-                                   ActZoomOut, ActFit, nullptr, ActRun,
-                                   ActRunUntilStable, ActCompile, nullptr, ActExit};
+                                   ActObjectInspector,
+                                   ActIOResults,
+                                   nullptr,
+                                   ActZoomIn,
+                                   ActZoomOut,
+                                   ActFit,
+                                   nullptr,
+                                   ActRun,
+                                   ActRunUntilStable,
+                                   ActCompile,
+                                   nullptr,
+                                   ActExit};
     for (QAction* a : order) {
         if (!a) {
             FToolBar->addSeparator();
@@ -522,9 +543,13 @@ void TMainForm::ItInstallComponentClick() {
     if (ShowInstallComponent) ShowInstallComponent();
 }
 
-void TMainForm::ActIOResultsExecute() { ExecDialog(*FIOResults); }
+void TMainForm::ActIOResultsExecute() {
+    ExecDialog(*FIOResults);
+}
 
-void TMainForm::ActAboutExecute() { ExecDialog(*FAbout); }
+void TMainForm::ActAboutExecute() {
+    ExecDialog(*FAbout);
+}
 
 void TMainForm::ActCompileExecute() {
     if (!ActivDoc) return;

@@ -14,7 +14,9 @@
 
 namespace {
 // The document name of a path: the file name without folder and without its extension.
-QString DocNameOf(const QString& path) { return QFileInfo(path).completeBaseName(); }
+QString DocNameOf(const QString& path) {
+    return QFileInfo(path).completeBaseName();
+}
 } // namespace
 
 // ---- tab sheets -------------------------------------------------------------------------------
@@ -27,7 +29,9 @@ TWirebookTabSheet::TWirebookTabSheet(TDocHost& host, QWidget* parent)
     layout->addWidget(FView);
 }
 
-TWirebookTabSheet::~TWirebookTabSheet() { DestroyDoc(); }
+TWirebookTabSheet::~TWirebookTabSheet() {
+    DestroyDoc();
+}
 
 void TWirebookTabSheet::DestroyDoc() {
     // The view refers to the document: it goes first.
@@ -38,8 +42,7 @@ void TWirebookTabSheet::DestroyDoc() {
 
 TDocTabBar::TDocTabBar(QWidget* parent) : QTabBar(parent) {}
 
-TDocPageControl::TDocPageControl(QWidget* parent)
-    : QTabWidget(parent), FBar(new TDocTabBar(this)) {
+TDocPageControl::TDocPageControl(QWidget* parent) : QTabWidget(parent), FBar(new TDocTabBar(this)) {
     setTabBar(FBar);
 }
 
@@ -82,7 +85,9 @@ void TDocTabBar::mouseReleaseEvent(QMouseEvent* event) {
 
 // ---- helpers ------------------------------------------------------------------------------------
 
-int TMainForm::TabCount() const { return FDocPageControl->count(); }
+int TMainForm::TabCount() const {
+    return FDocPageControl->count();
+}
 
 TWirebookTabSheet* TMainForm::Sheet(int index) const {
     return qobject_cast<TWirebookTabSheet*>(FDocPageControl->widget(index));
@@ -102,7 +107,8 @@ TDocView* TMainForm::ViewOf(const TCircuitDoc* doc) const {
 
 QStringList TMainForm::TabCaptions() const {
     QStringList captions;
-    for (int i = 0; i < TabCount(); ++i) captions << FDocPageControl->tabText(i);
+    for (int i = 0; i < TabCount(); ++i)
+        captions << FDocPageControl->tabText(i);
     return captions;
 }
 
@@ -140,7 +146,8 @@ bool TMainForm::WriteDoc(TCircuitDoc* doc, const QString& path) {
         ForgetRecovery(doc);
         return true;
     }
-    MessageBox(error.isEmpty() ? QStringLiteral("Cannot write ") + path : error, TMsgIcon::Error, mbOK);
+    MessageBox(error.isEmpty() ? QStringLiteral("Cannot write ") + path : error, TMsgIcon::Error,
+               mbOK);
     return false;
 }
 
@@ -294,7 +301,8 @@ void TMainForm::ActSaveAllExecute() {
         } else {
             ActivDoc = doc;
             ActSaveAsExecute();
-            if (TWirebookTabSheet* cur = Sheet(FDocPageControl->currentIndex())) ActivDoc = cur->Doc();
+            if (TWirebookTabSheet* cur = Sheet(FDocPageControl->currentIndex()))
+                ActivDoc = cur->Doc();
         }
     }
 }
@@ -303,10 +311,9 @@ void TMainForm::ActCloseExecute() {
     if (TabCount() > 0 && ActivDoc) {
         bool close = true;
         if (ActivDoc->Modified()) {
-            const TMsgResult answer =
-                MessageBox(QStringLiteral("Save changes to ") + ActivDoc->DocName() +
-                               QStringLiteral(".wbk?"),
-                           TMsgIcon::Warning, mbYes | mbNo | mbCancel);
+            const TMsgResult answer = MessageBox(QStringLiteral("Save changes to ") +
+                                                     ActivDoc->DocName() + QStringLiteral(".wbk?"),
+                                                 TMsgIcon::Warning, mbYes | mbNo | mbCancel);
             if (answer == TMsgResult::Yes) {
                 // A save that did not happen (dialog cancelled, write failed) keeps the document
                 // open with its changes.
@@ -331,9 +338,9 @@ void TMainForm::ActCloseAllExecute() {
         TWirebookTabSheet* sheet = Sheet(i);
         TCircuitDoc* doc = sheet ? sheet->Doc() : nullptr;
         if (!doc || !doc->Modified()) continue;
-        const TMsgResult answer = MessageBox(
-            QStringLiteral("Save changes to ") + doc->DocName() + QStringLiteral(".wbk?"),
-            TMsgIcon::Warning, mbYes | mbNo | mbCancel);
+        const TMsgResult answer = MessageBox(QStringLiteral("Save changes to ") + doc->DocName() +
+                                                 QStringLiteral(".wbk?"),
+                                             TMsgIcon::Warning, mbYes | mbNo | mbCancel);
         if (answer == TMsgResult::Cancel) {
             cancelled = true;
         } else if (answer == TMsgResult::Yes) {
@@ -358,7 +365,8 @@ void TMainForm::ActCloseAllExecute() {
         ExitFlag = false;
     } else {
         ObjectInspector->HideInspector();
-        for (int i = TabCount() - 1; i >= 0; --i) CloseSheet(Sheet(i));
+        for (int i = TabCount() - 1; i >= 0; --i)
+            CloseSheet(Sheet(i));
         ActivDoc = nullptr;
     }
     AfterClose();

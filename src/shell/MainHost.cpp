@@ -36,14 +36,18 @@ void TMainForm::InspectElement(TCircuitDoc* doc, TComponentType type, void* elem
     if (doc == ActivDoc) ObjectInspector->SetObject(type, element);
 }
 
-void TMainForm::HideInspector(TCircuitDoc*) { ObjectInspector->HideInspector(); }
+void TMainForm::HideInspector(TCircuitDoc*) {
+    ObjectInspector->HideInspector();
+}
 
 void TMainForm::ResetOperation() {
     FPalette->ResetOperation();
     FLib->SetOperationID(-1); // also before the palette pages exist
 }
 
-void TMainForm::CloseActiveDocument() { ActCloseExecute(); }
+void TMainForm::CloseActiveDocument() {
+    ActCloseExecute();
+}
 
 TMsgResult TMainForm::MessageBox(const QString& text, TMsgIcon icon, int buttons) {
     return AskMessage(text, icon, buttons);
@@ -70,7 +74,9 @@ TMsgResult TMainForm::AskMessage(const QString& text, TMsgIcon icon, int buttons
         box.setIcon(QMessageBox::Information);
         box.setWindowTitle(QStringLiteral("Information"));
         break;
-    case TMsgIcon::None: box.setWindowTitle(QStringLiteral("Wirebook")); break;
+    case TMsgIcon::None:
+        box.setWindowTitle(QStringLiteral("Wirebook"));
+        break;
     }
     QMessageBox::StandardButtons std;
     if (buttons & mbOK) std |= QMessageBox::Ok;
@@ -79,10 +85,14 @@ TMsgResult TMainForm::AskMessage(const QString& text, TMsgIcon icon, int buttons
     if (buttons & mbCancel) std |= QMessageBox::Cancel;
     box.setStandardButtons(std ? std : QMessageBox::Ok);
     switch (box.exec()) {
-    case QMessageBox::Yes: return TMsgResult::Yes;
-    case QMessageBox::No: return TMsgResult::No;
-    case QMessageBox::Cancel: return TMsgResult::Cancel;
-    default: return (buttons & mbCancel) ? TMsgResult::Cancel : TMsgResult::Ok;
+    case QMessageBox::Yes:
+        return TMsgResult::Yes;
+    case QMessageBox::No:
+        return TMsgResult::No;
+    case QMessageBox::Cancel:
+        return TMsgResult::Cancel;
+    default:
+        return (buttons & mbCancel) ? TMsgResult::Cancel : TMsgResult::Ok;
     }
 }
 
@@ -96,7 +106,9 @@ QString TMainForm::AskSaveFileName(const QString& folder, const QString& fileNam
                                         QStringLiteral("Wirebook files (*.wbk)"));
 }
 
-int TMainForm::ExecDialog(QDialog& dialog) { return dialog.exec(); }
+int TMainForm::ExecDialog(QDialog& dialog) {
+    return dialog.exec();
+}
 
 // ---- tree panel ---------------------------------------------------------------------------------
 

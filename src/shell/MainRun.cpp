@@ -22,8 +22,8 @@ void TMainForm::ActRunUntilStableExecute() {
 void TMainForm::ShowRunResult(const QString& text, bool settled) {
     QLabel* panel = FStatus[4];
     QPalette pal = panel->palette();
-    pal.setColor(QPalette::WindowText, settled ? palette().color(QPalette::WindowText)
-                                               : QColor(180, 0, 0));
+    pal.setColor(QPalette::WindowText,
+                 settled ? palette().color(QPalette::WindowText) : QColor(180, 0, 0));
     panel->setPalette(pal);
     panel->setText(text);
     panel->setToolTip(text); // the whole of it when the panel is too narrow

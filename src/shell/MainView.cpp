@@ -19,14 +19,26 @@ void TMainForm::CreateViewActions() {
         void (TMainForm::*Handler)();
     };
     const TActionDef defs[] = {
-        {&ActZoomIn, "Zoom In", {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)},
-         "zoomin", &TMainForm::ActZoomInExecute},
-        {&ActZoomOut, "Zoom Out", {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, "zoomout",
+        {&ActZoomIn,
+         "Zoom In",
+         {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)},
+         "zoomin",
+         &TMainForm::ActZoomInExecute},
+        {&ActZoomOut,
+         "Zoom Out",
+         {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+         "zoomout",
          &TMainForm::ActZoomOutExecute},
-        {&ActZoomActual, "Actual Size", {QKeySequence(Qt::CTRL | Qt::Key_0)}, "",
+        {&ActZoomActual,
+         "Actual Size",
+         {QKeySequence(Qt::CTRL | Qt::Key_0)},
+         "",
          &TMainForm::ActZoomActualExecute},
         {&ActFit, "Fit", {QKeySequence(Qt::Key_Home)}, "fit", &TMainForm::ActFitExecute},
-        {&ActFitSelection, "Fit Selection", {QKeySequence(Qt::SHIFT | Qt::Key_Home)}, "",
+        {&ActFitSelection,
+         "Fit Selection",
+         {QKeySequence(Qt::SHIFT | Qt::Key_Home)},
+         "",
          &TMainForm::ActFitSelectionExecute},
     };
     for (const TActionDef& d : defs) {

@@ -17,7 +17,9 @@
 namespace {
 const QColor kGridGray(128, 128, 128);
 
-QString BoolText(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
+QString BoolText(bool v) {
+    return v ? QStringLiteral("True") : QStringLiteral("False");
+}
 
 // Sum of the lengths between consecutive entries of a link's node list.
 int64_t LinkLength(const TLink& link) {
@@ -78,8 +80,7 @@ void TObjectInspector::FillRows() {
         row("Name", m->Name(), rtText);
         row("Left", QString::number(m->X()), rtReadOnly);
         row("Top", QString::number(m->Y()), rtReadOnly);
-        const QString value =
-            m->Bits() == 1 ? BoolText(m->Value()) : QString::number(m->IntVal());
+        const QString value = m->Bits() == 1 ? BoolText(m->Value()) : QString::number(m->IntVal());
         const TRecType kind =
             FObjType == ccOutput ? rtReadOnly : (m->Bits() == 1 ? rtBool : rtText);
         row("Value", value, kind);
@@ -95,8 +96,8 @@ void TObjectInspector::FillRows() {
         }
         row("Input count", QString::number(rec ? rec->InputPosArray.size() : c->Input().size()),
             rtReadOnly);
-        row("Output count",
-            QString::number(rec ? rec->OutputPosArray.size() : c->Output().size()), rtReadOnly);
+        row("Output count", QString::number(rec ? rec->OutputPosArray.size() : c->Output().size()),
+            rtReadOnly);
         row("Weight", QString::number(rec ? rec->CodeLen : 0), rtReadOnly);
         resize(width(), 6 * FRecordHeight);
     } else {
@@ -119,10 +120,14 @@ bool TObjectInspector::ObjectAlive() const {
                            [this](const auto& p) { return p.get() == FObject; });
     };
     switch (FObjType) {
-    case ccInput: return in(doc->InputList());
-    case ccOutput: return in(doc->OutputList());
-    case ccComponent: return in(doc->ComponentList());
-    case ccLink: return in(doc->LinkList());
+    case ccInput:
+        return in(doc->InputList());
+    case ccOutput:
+        return in(doc->OutputList());
+    case ccComponent:
+        return in(doc->ComponentList());
+    case ccLink:
+        return in(doc->LinkList());
     }
     return false;
 }
@@ -253,7 +258,9 @@ void TObjectInspector::mouseMoveEvent(QMouseEvent* event) {
     update();
 }
 
-void TObjectInspector::mouseReleaseEvent(QMouseEvent*) { FSplitFlag = false; }
+void TObjectInspector::mouseReleaseEvent(QMouseEvent*) {
+    FSplitFlag = false;
+}
 
 void TObjectInspector::FocusChanged(QWidget*, QWidget* now) {
     QWidget* editor = FEdit ? static_cast<QWidget*>(FEdit) : static_cast<QWidget*>(FCombo);
@@ -267,7 +274,9 @@ void TObjectInspector::FocusChanged(QWidget*, QWidget* now) {
     EditExit();
 }
 
-void TObjectInspector::EditExit() { RemoveEditors(); }
+void TObjectInspector::EditExit() {
+    RemoveEditors();
+}
 
 void TObjectInspector::EditChange(const QString& text) {
     TCircuitDoc* doc = FContext.InspectedDocument();

@@ -43,8 +43,8 @@ QStringList TWarningForm::Lines() const {
 
 void TWarningForm::showEvent(QShowEvent* event) {
     // Centred on the main window (the parent), or on the screen without one.
-    const QRect around = parentWidget() ? parentWidget()->window()->frameGeometry()
-                                        : screen()->availableGeometry();
+    const QRect around =
+        parentWidget() ? parentWidget()->window()->frameGeometry() : screen()->availableGeometry();
     move(around.center() - rect().center());
     QDialog::showEvent(event);
 }

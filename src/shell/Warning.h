@@ -1,4 +1,5 @@
-// The Warning dialog: a caption chosen by the caller ("Warning" or "Error") and one line per finding.
+// The Warning dialog: a caption chosen by the caller ("Warning" or "Error") and one line per
+// finding.
 #pragma once
 
 #include <QDialog>

@@ -27,7 +27,9 @@ bool ColumnName(const QString& name) {
 TTableWriter::TTableWriter(std::FILE* out, bool vectors)
     : FOut(out), FVectors(vectors), FBuffer(kBufferSize) {}
 
-TTableWriter::~TTableWriter() { Flush(); }
+TTableWriter::~TTableWriter() {
+    Flush();
+}
 
 bool TTableWriter::Flush() {
     if (FUsed > 0 && !FFailed && std::fwrite(FBuffer.data(), 1, FUsed, FOut) != FUsed)
@@ -97,7 +99,8 @@ bool TTableWriter::Header(const TCircuitDoc& doc, const QString& fileName, QStri
                    .arg(fileName, ins.join(QStringLiteral(" ")), outs.join(QStringLiteral(" ")));
         text += (ins + outs).join(QLatin1Char(' ')) + QLatin1Char('\n');
     } else {
-        text = ins.isEmpty() ? QStringLiteral("|") : ins.join(QLatin1Char(' ')) + QStringLiteral(" |");
+        text =
+            ins.isEmpty() ? QStringLiteral("|") : ins.join(QLatin1Char(' ')) + QStringLiteral(" |");
         if (!outs.isEmpty()) text += QLatin1Char(' ') + outs.join(QLatin1Char(' '));
         text += QLatin1Char('\n');
     }
@@ -122,8 +125,8 @@ bool TTableWriter::Rows(const TTruthTable::TRowBatch& b) {
     return unsettled;
 }
 
-void TTableWriter::Values(const uint32_t* inputs, size_t nIn, const uint32_t* outputs,
-                          size_t nOut, bool unsettled) {
+void TTableWriter::Values(const uint32_t* inputs, size_t nIn, const uint32_t* outputs, size_t nOut,
+                          bool unsettled) {
     // Room for every number, separator and the note, so that the loops below never check.
     Reserve(11 * (nIn + nOut) + 32);
     char* const start = FBuffer.data();

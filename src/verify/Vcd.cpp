@@ -9,7 +9,8 @@ namespace {
 
 QByteArray Reference(const QString& name) {
     QString r;
-    for (QChar c : name) r += c.isSpace() ? QLatin1Char('_') : c;
+    for (QChar c : name)
+        r += c.isSpace() ? QLatin1Char('_') : c;
     if (r.isEmpty()) r = QStringLiteral("_");
     return r.toUtf8();
 }
@@ -36,16 +37,21 @@ TVcdWriter::TVcdWriter(QIODevice& out, const QString& scope, const std::vector<T
         FCodes.push_back(Code(i));
         const QByteArray base = Reference(FSignals[i].Name);
         QByteArray ref = base;
-        for (int n = 2; used.contains(ref); ++n) ref = base + '_' + QByteArray::number(n);
+        for (int n = 2; used.contains(ref); ++n)
+            ref = base + '_' + QByteArray::number(n);
         used.insert(ref);
-        FBuffer += "$var wire " + QByteArray::number(FSignals[i].Bits) + ' ' + FCodes[i] + ' ' + ref;
-        if (FSignals[i].Bits > 1) FBuffer += " [" + QByteArray::number(FSignals[i].Bits - 1) + ":0]";
+        FBuffer +=
+            "$var wire " + QByteArray::number(FSignals[i].Bits) + ' ' + FCodes[i] + ' ' + ref;
+        if (FSignals[i].Bits > 1)
+            FBuffer += " [" + QByteArray::number(FSignals[i].Bits - 1) + ":0]";
         FBuffer += " $end\n";
     }
     FBuffer += "$upscope $end\n$enddefinitions $end\n";
 }
 
-TVcdWriter::~TVcdWriter() { Flush(); }
+TVcdWriter::~TVcdWriter() {
+    Flush();
+}
 
 void TVcdWriter::Value(size_t i, uint32_t v) {
     if (FSignals[i].Bits == 1) {
@@ -53,8 +59,10 @@ void TVcdWriter::Value(size_t i, uint32_t v) {
     } else {
         FBuffer += 'b';
         int top = 31;
-        while (top > 0 && !((v >> top) & 1u)) --top;
-        for (int b = top; b >= 0; --b) FBuffer += char('0' + ((v >> b) & 1u));
+        while (top > 0 && !((v >> top) & 1u))
+            --top;
+        for (int b = top; b >= 0; --b)
+            FBuffer += char('0' + ((v >> b) & 1u));
         FBuffer += ' ';
     }
     FBuffer += FCodes[i];
@@ -65,7 +73,8 @@ void TVcdWriter::Step(uint64_t time, const uint32_t* values) {
     FBuffer += '#' + QByteArray::number(quint64(time)) + '\n';
     if (!FStarted) {
         FBuffer += "$dumpvars\n";
-        for (size_t i = 0; i < FSignals.size(); ++i) Value(i, values[i]);
+        for (size_t i = 0; i < FSignals.size(); ++i)
+            Value(i, values[i]);
         FBuffer += "$end\n";
         FStarted = true;
     } else {

@@ -16,7 +16,8 @@ namespace {
 // Space, tab, carriage return, vertical tab, form feed: what separates values.
 constexpr auto kSpace = [] {
     std::array<bool, 256> t{};
-    for (unsigned char c : {' ', '\t', '\r', '\v', '\f'}) t[c] = true;
+    for (unsigned char c : {' ', '\t', '\r', '\v', '\f'})
+        t[c] = true;
     return t;
 }();
 
@@ -44,11 +45,16 @@ bool ReadDigits(const char* b, const char* e, int shift, uint64_t* value, uint64
         if (ch == '_') continue;
         uint64_t d;
         bool x = false;
-        if (ch >= '0' && ch <= '9') d = uint64_t(ch - '0');
-        else if (shift == 4 && ch >= 'a' && ch <= 'f') d = uint64_t(ch - 'a' + 10);
-        else if (shift == 4 && ch >= 'A' && ch <= 'F') d = uint64_t(ch - 'A' + 10);
-        else if (ch == 'x' || ch == 'X') d = 0, x = true;
-        else return false;
+        if (ch >= '0' && ch <= '9')
+            d = uint64_t(ch - '0');
+        else if (shift == 4 && ch >= 'a' && ch <= 'f')
+            d = uint64_t(ch - 'a' + 10);
+        else if (shift == 4 && ch >= 'A' && ch <= 'F')
+            d = uint64_t(ch - 'A' + 10);
+        else if (ch == 'x' || ch == 'X')
+            d = 0, x = true;
+        else
+            return false;
         if (d > all) return false;
         if (v >> (64 - shift)) return false; // more than 64 bits
         v = (v << shift) | d;
@@ -99,18 +105,21 @@ bool TVectorFile::ParseHeader(const char* p, const char* end, int line, const TC
         return false;
     };
     while (p < end) {
-        while (p < end && IsSpace(*p)) ++p;
+        while (p < end && IsSpace(*p))
+            ++p;
         if (p == end) break;
         const char* b = p;
-        while (p < end && !IsSpace(*p)) ++p;
+        while (p < end && !IsSpace(*p))
+            ++p;
         QString name = Token(b, p);
         int width = -1;
         if (const qsizetype open = name.indexOf(QLatin1Char('[')); open >= 0) {
             bool ok = false;
             if (name.endsWith(QLatin1Char(']')) && open > 0)
                 width = name.mid(open + 1, name.size() - open - 2).toInt(&ok);
-            if (!ok) return fail(QStringLiteral("bad column %1 (expected NAME or NAME[WIDTH])")
-                                     .arg(name));
+            if (!ok)
+                return fail(
+                    QStringLiteral("bad column %1 (expected NAME or NAME[WIDTH])").arg(name));
             name.truncate(open);
         }
         const auto it = places.constFind(name);
@@ -119,19 +128,25 @@ bool TVectorFile::ParseHeader(const char* p, const char* end, int line, const TC
         if (it->Inputs && it->Outputs)
             return fail(QStringLiteral("%1 names both an input and an output").arg(name));
         if (it->Inputs > 1 || it->Outputs > 1)
-            return fail(QStringLiteral("%1 names %2 %3").arg(name).arg(it->Inputs + it->Outputs)
-                            .arg(it->Inputs ? QStringLiteral("inputs") : QStringLiteral("outputs")));
+            return fail(
+                QStringLiteral("%1 names %2 %3")
+                    .arg(name)
+                    .arg(it->Inputs + it->Outputs)
+                    .arg(it->Inputs ? QStringLiteral("inputs") : QStringLiteral("outputs")));
         for (const TVecColumn& c : FColumns)
             if (c.Name == name) return fail(QStringLiteral("%1 is named twice").arg(name));
         TVecColumn col;
         col.Name = name;
         col.Input = it->Inputs > 0;
         col.Marker = col.Input ? it->Input : it->Output;
-        const TIOMarker& m = col.Input ? *doc.InputList()[col.Marker] : *doc.OutputList()[col.Marker];
+        const TIOMarker& m =
+            col.Input ? *doc.InputList()[col.Marker] : *doc.OutputList()[col.Marker];
         col.Bits = m.Bits();
         if (width >= 0 && width != col.Bits)
             return fail(QStringLiteral("%1[%2]: the marker %1 has %3 bit%4")
-                            .arg(name).arg(width).arg(col.Bits)
+                            .arg(name)
+                            .arg(width)
+                            .arg(col.Bits)
                             .arg(col.Bits == 1 ? QString() : QStringLiteral("s")));
         FColumns.push_back(col);
     }
@@ -165,7 +180,8 @@ bool TVectorFile::Parse(const QByteArray& text, const TCircuitDoc& doc, TVecErro
         const char* lineStart = p;
         p = eol < end ? eol + 1 : end;
         const char* q = lineStart;
-        while (q < stop && IsSpace(*q)) ++q;
+        while (q < stop && IsSpace(*q))
+            ++q;
         if (q == stop) continue; // blank or comment
 
         if (!header) {
@@ -186,9 +202,11 @@ bool TVectorFile::Parse(const QByteArray& text, const TCircuitDoc& doc, TVecErro
         size_t col = 0;
         while (q < stop) {
             const char* b = q;
-            while (q < stop && !IsSpace(*q)) ++q;
+            while (q < stop && !IsSpace(*q))
+                ++q;
             const char* e = q;
-            while (q < stop && IsSpace(*q)) ++q;
+            while (q < stop && IsSpace(*q))
+                ++q;
             if (col == 0 && q == stop && e - b == 5 && std::memcmp(b, "reset", 5) == 0) {
                 row.Reset = true;
                 col = FColumns.size();
@@ -205,7 +223,8 @@ bool TVectorFile::Parse(const QByteArray& text, const TCircuitDoc& doc, TVecErro
             auto value = [&] { return Token(b, e); };
             auto marker = [&] {
                 return QStringLiteral("the %1%2 %3")
-                    .arg(c.Bits == 1 ? QString() : QString::number(c.Bits) + QStringLiteral("-bit "))
+                    .arg(c.Bits == 1 ? QString()
+                                     : QString::number(c.Bits) + QStringLiteral("-bit "))
                     .arg(c.Input ? QStringLiteral("input") : QStringLiteral("output"))
                     .arg(c.Name);
             };
@@ -217,16 +236,18 @@ bool TVectorFile::Parse(const QByteArray& text, const TCircuitDoc& doc, TVecErro
             };
             const size_t n = size_t(e - b);
             if (n == 1 && (*b == 'x' || *b == 'X')) {
-                if (c.Input) return fail(QStringLiteral("an input needs a value: x for %1").arg(marker()));
+                if (c.Input)
+                    return fail(QStringLiteral("an input needs a value: x for %1").arg(marker()));
                 cell.Care = 0;
             } else if (n == 1 && *b == 'C') {
                 if (!c.Input || c.Bits != 1)
-                    return fail(QStringLiteral("a clock pulse C needs a 1-bit input, not %1").arg(marker()));
+                    return fail(QStringLiteral("a clock pulse C needs a 1-bit input, not %1")
+                                    .arg(marker()));
                 cell.Clock = true;
                 cell.Care = 1;
                 row.Clock = true;
-            } else if (n > 2 && b[0] == '0' && (b[1] == 'x' || b[1] == 'X' || b[1] == 'b' ||
-                                                b[1] == 'B')) {
+            } else if (n > 2 && b[0] == '0' &&
+                       (b[1] == 'x' || b[1] == 'X' || b[1] == 'b' || b[1] == 'B')) {
                 const bool hex = b[1] == 'x' || b[1] == 'X';
                 uint64_t v = 0, dontCare = 0;
                 int digits = 0;
@@ -234,7 +255,8 @@ bool TVectorFile::Parse(const QByteArray& text, const TCircuitDoc& doc, TVecErro
                 // Bits left of the digits written are zeros, and compared.
                 const uint32_t care = mask & ~uint32_t(dontCare);
                 if (c.Input && care != mask)
-                    return fail(QStringLiteral("an input needs a value: %1 for %2").arg(value(), marker()));
+                    return fail(
+                        QStringLiteral("an input needs a value: %1 for %2").arg(value(), marker()));
                 if ((v & ~uint64_t(mask)) != 0) return tooWide();
                 cell.Value = uint32_t(v);
                 cell.Care = care;
@@ -266,7 +288,8 @@ bool TVectorFile::Parse(const QByteArray& text, const TCircuitDoc& doc, TVecErro
         }
         if (!row.Reset && col != FColumns.size())
             return fail(QStringLiteral("%1 value%2 for %3 column%4")
-                            .arg(col).arg(col == 1 ? QString() : QStringLiteral("s"))
+                            .arg(col)
+                            .arg(col == 1 ? QString() : QStringLiteral("s"))
                             .arg(FColumns.size())
                             .arg(FColumns.size() == 1 ? QString() : QStringLiteral("s")));
         if (row.Reset || row.Clock) FSequential = true;
@@ -286,9 +309,8 @@ QString TVectorFile::Format(uint32_t value, const TVecCell& as, int bits) {
         return QStringLiteral("0x") + QString::number(value, 16).toUpper().rightJustified(
                                           std::max(int(as.Digits), 1), QLatin1Char('0'));
     case vbBin:
-        return QStringLiteral("0b") +
-               QString::number(value, 2).rightJustified(std::max(int(as.Digits), 1),
-                                                        QLatin1Char('0'));
+        return QStringLiteral("0b") + QString::number(value, 2).rightJustified(
+                                          std::max(int(as.Digits), 1), QLatin1Char('0'));
     case vbDec:
     default:
         if (as.Negative && bits < 32 && ((value >> (bits - 1)) & 1u))
@@ -300,7 +322,8 @@ QString TVectorFile::Format(uint32_t value, const TVecCell& as, int bits) {
 
 QString TVectorFile::FormatExpected(const TVecCell& cell, int bits) {
     if (cell.Clock) return QStringLiteral("C");
-    if (cell.Base == vbDec) return cell.Care == 0 ? QStringLiteral("x") : Format(cell.Value, cell, bits);
+    if (cell.Base == vbDec)
+        return cell.Care == 0 ? QStringLiteral("x") : Format(cell.Value, cell, bits);
     const int shift = cell.Base == vbHex ? 4 : 1;
     const uint32_t all = (uint32_t(1) << shift) - 1;
     QString s;

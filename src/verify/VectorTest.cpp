@@ -70,7 +70,8 @@ void TVectorTest::CheckOutputs(size_t row, TVecFailure& f) const {
 }
 
 void TVectorTest::Record(TVecReport& report, TVecFailure&& f) const {
-    const bool failed = !f.Settled || std::find(f.Failed.begin(), f.Failed.end(), 1) != f.Failed.end();
+    const bool failed =
+        !f.Settled || std::find(f.Failed.begin(), f.Failed.end(), 1) != f.Failed.end();
     if (!failed) {
         ++report.Passed;
         return;
@@ -116,7 +117,8 @@ TVecReport TVectorTest::RunParallel(TWaveform* waveform) {
     const TMemory& memory = FDoc.Memory();
     const TExecCode& exec = FDoc.ExecCode();
     std::vector<uint64_t> lanes(std::max(memory.size(), exec.MemLen()));
-    for (size_t c = 0; c < memory.size(); ++c) lanes[c] = memory[c] ? ~uint64_t(0) : 0;
+    for (size_t c = 0; c < memory.size(); ++c)
+        lanes[c] = memory[c] ? ~uint64_t(0) : 0;
 
     // The input columns' pins and the output columns' cells as signals of the lanes.
     const auto& columns = FFile.Columns();
@@ -134,12 +136,14 @@ TVecReport TVectorTest::RunParallel(TWaveform* waveform) {
                 cells.push_back(cellOf(m.MainNode()));
             else
                 for (int i = 0; i < m.Bits(); ++i)
-                    cells.push_back(size_t(i) < m.Input().size() ? cellOf(m.Input()[size_t(i)]) : -1);
+                    cells.push_back(size_t(i) < m.Input().size() ? cellOf(m.Input()[size_t(i)])
+                                                                 : -1);
             inCols.push_back(c);
             inCells.push_back(std::move(cells));
         } else {
             outCols.push_back(c);
-            outCells.push_back(TTruthTable::OutputCells(*FDoc.OutputList()[columns[c].Marker], lanes.size()));
+            outCells.push_back(
+                TTruthTable::OutputCells(*FDoc.OutputList()[columns[c].Marker], lanes.size()));
         }
     }
     const TLaneSignals inSignals(inCells), outSignals(outCells);
@@ -182,7 +186,8 @@ TVecReport TVectorTest::RunParallel(TWaveform* waveform) {
             f.Row = base + size_t(k);
             f.Got.assign(width, 0);
             f.Failed.assign(width, 0);
-            for (size_t i = 0; i < nIn; ++i) f.Got[inCols[i]] = cells[inCols[i]].Value;
+            for (size_t i = 0; i < nIn; ++i)
+                f.Got[inCols[i]] = cells[inCols[i]].Value;
             for (size_t o = 0; o < nOut; ++o) {
                 const TVecCell& want = cells[outCols[o]];
                 f.Got[outCols[o]] = got[o];
@@ -205,7 +210,8 @@ QString TVectorTest::FailureLine(const TVectorFile& file, const TVecFailure& f,
         const QStringList names = f.Settle.ChangingNames(doc);
         parts << QStringLiteral("did not settle after %1 runs").arg(f.Settle.Runs) +
                      (names.isEmpty() ? QString()
-                                      : QStringLiteral(" (%1 kept changing)").arg(names.join(QStringLiteral(", "))));
+                                      : QStringLiteral(" (%1 kept changing)")
+                                            .arg(names.join(QStringLiteral(", "))));
     }
     const TVecRow& row = file.Rows()[f.Row];
     const TVecCell* cells = file.Cells(row);

@@ -17,18 +17,18 @@ class TVectorFile;
 class TWaveform;
 
 struct TVecFailure {
-    size_t Row = 0;               // index in the file's rows
-    std::vector<uint32_t> Got;    // per column: the value set (inputs) or read (outputs)
-    std::vector<uint8_t> Failed;  // per column: 1 where the output differs from the expected
-    bool Settled = true;          // false: a run did not settle (Settle says what kept changing)
+    size_t Row = 0;              // index in the file's rows
+    std::vector<uint32_t> Got;   // per column: the value set (inputs) or read (outputs)
+    std::vector<uint8_t> Failed; // per column: 1 where the output differs from the expected
+    bool Settled = true;         // false: a run did not settle (Settle says what kept changing)
     TSettleResult Settle;
 };
 
 struct TVecReport {
     size_t Passed = 0;
-    size_t Failed = 0;            // rows with a differing output or a run that did not settle
+    size_t Failed = 0; // rows with a differing output or a run that did not settle
     std::vector<TVecFailure> Failures;
-    bool Parallel = false;        // evaluated 64 rows per pass
+    bool Parallel = false; // evaluated 64 rows per pass
 };
 
 class TVectorTest {

@@ -12,7 +12,8 @@ bool TWaveform::OwnName(const QString& linkName) {
 
 TWaveform::TWaveform(QIODevice& out, const TCircuitDoc& doc, const QString& scope) : FDoc(doc) {
     const size_t memLen = doc.Memory().size();
-    for (const auto& m : doc.InputList()) FSignals.push_back({m->Name(), m->Bits()});
+    for (const auto& m : doc.InputList())
+        FSignals.push_back({m->Name(), m->Bits()});
     for (const auto& m : doc.OutputList()) {
         FSignals.push_back({m->Name(), m->Bits()});
         FOutputCells.push_back(TTruthTable::OutputCells(*m, memLen));
@@ -37,21 +38,26 @@ TWaveform::TWaveform(QIODevice& out, const TCircuitDoc& doc, const QString& scop
 void TWaveform::Step(uint64_t time) {
     const TMemory& memory = FDoc.Memory();
     size_t s = 0;
-    for (const auto& m : FDoc.InputList()) FValues[s++] = m->Bits() == 1 ? m->Value() : m->IntVal();
-    for (const auto& m : FDoc.OutputList()) FValues[s++] = m->Bits() == 1 ? m->Value() : m->IntVal();
-    for (int32_t cell : FLinkCells) FValues[s++] = cell >= 0 && size_t(cell) < memory.size() ? memory[size_t(cell)] : 0;
+    for (const auto& m : FDoc.InputList())
+        FValues[s++] = m->Bits() == 1 ? m->Value() : m->IntVal();
+    for (const auto& m : FDoc.OutputList())
+        FValues[s++] = m->Bits() == 1 ? m->Value() : m->IntVal();
+    for (int32_t cell : FLinkCells)
+        FValues[s++] = cell >= 0 && size_t(cell) < memory.size() ? memory[size_t(cell)] : 0;
     FWriter->Step(time, FValues.data());
 }
 
 void TWaveform::StepLane(uint64_t time, const uint64_t* lanes, int k, const uint32_t* inputs) {
     size_t s = 0;
-    for (size_t i = 0; i < FDoc.InputList().size(); ++i) FValues[s++] = inputs[i];
+    for (size_t i = 0; i < FDoc.InputList().size(); ++i)
+        FValues[s++] = inputs[i];
     for (const std::vector<int32_t>& cells : FOutputCells) {
         uint32_t v = 0;
         for (size_t b = 0; b < cells.size(); ++b)
             if (cells[b] >= 0 && ((lanes[size_t(cells[b])] >> k) & 1u)) v |= uint32_t(1) << b;
         FValues[s++] = v;
     }
-    for (int32_t cell : FLinkCells) FValues[s++] = cell >= 0 ? uint32_t((lanes[size_t(cell)] >> k) & 1u) : 0;
+    for (int32_t cell : FLinkCells)
+        FValues[s++] = cell >= 0 ? uint32_t((lanes[size_t(cell)] >> k) & 1u) : 0;
     FWriter->Step(time, FValues.data());
 }

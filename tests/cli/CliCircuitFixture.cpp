@@ -30,5 +30,6 @@ void MakeLoop(TCircuitKit& k) {
 void MakeBus32(TCircuitKit& k) {
     auto* in = k.B.AddInput(ecInput32, 100, 100, "In");
     auto* out = k.B.AddOutput(ecOutput32, 600, 100, "Out");
-    for (int i = 0; i < 32; ++i) k.B.Connect(K::Out(in, i), K::In(out, i));
+    for (int i = 0; i < 32; ++i)
+        k.B.Connect(K::Out(in, i), K::In(out, i));
 }

@@ -35,7 +35,9 @@ protected:
 
     static QString Lines(const QStringList& lines) { return lines.join(QLatin1Char('\n')) + '\n'; }
     // The tool's own message: the last line it wrote to stderr (Qt may warn before it).
-    static QString Message(const QString& err) { return err.trimmed().split(QLatin1Char('\n')).last(); }
+    static QString Message(const QString& err) {
+        return err.trimmed().split(QLatin1Char('\n')).last();
+    }
 };
 
 // The circuits the command tests share.

@@ -27,8 +27,8 @@ TEST_F(CliRun, AllThirtyTwoBitsInEveryNotation) {
         const char* arg;
         QString value;
     } cases[] = {
-        {"In=4294967295", "4294967295"}, {"In=-1", "4294967295"},
-        {"In=0xDEADBEEF", "3735928559"}, {"In=0x80000001", "2147483649"},
+        {"In=4294967295", "4294967295"},  {"In=-1", "4294967295"},
+        {"In=0xDEADBEEF", "3735928559"},  {"In=0x80000001", "2147483649"},
         {"In=-2147483648", "2147483648"}, {"In=5", "5"},
     };
     for (const Case& c : cases) {
@@ -40,7 +40,8 @@ TEST_F(CliRun, AllThirtyTwoBitsInEveryNotation) {
         EXPECT_EQ(lines[35], "Out - " + c.value) << c.arg;
         const uint32_t v = c.value.toUInt();
         for (int i = 0; i < 32; ++i)
-            EXPECT_EQ(lines[36 + i], QStringLiteral("  #%1 - %2").arg(i).arg((v >> i) & 1u)) << c.arg;
+            EXPECT_EQ(lines[36 + i], QStringLiteral("  #%1 - %2").arg(i).arg((v >> i) & 1u))
+                << c.arg;
     }
 }
 
@@ -75,12 +76,23 @@ TEST_F(CliRun, BadUsageAndBadValuesExitWith64) {
     k.Dangle(TCircuitKit::Out(bus, 0));
     const QString file = Save(k, "and");
     const QStringList cases[] = {
-        {file, "A=2"},           {file, "A=true"},         {file, "A="},
-        {file, "Bus=4294967296"}, {file, "Bus=0x100000000"}, {file, "Bus=-2147483649"},
-        {file, "Bus=12a"},       {file, "Bus=0x"},         {file, "Bus= 5"},
-        {file, "A"},             {file, "=1"},             {file, "Nope=1"},
-        {"--runs", "0", file},   {"--runs", "x", file},    {"--runs", file},
-        {},                      {file, "--bogus"},
+        {file, "A=2"},
+        {file, "A=true"},
+        {file, "A="},
+        {file, "Bus=4294967296"},
+        {file, "Bus=0x100000000"},
+        {file, "Bus=-2147483649"},
+        {file, "Bus=12a"},
+        {file, "Bus=0x"},
+        {file, "Bus= 5"},
+        {file, "A"},
+        {file, "=1"},
+        {file, "Nope=1"},
+        {"--runs", "0", file},
+        {"--runs", "x", file},
+        {"--runs", file},
+        {},
+        {file, "--bogus"},
     };
     for (const QStringList& args : cases) {
         QString out, err;

@@ -25,10 +25,9 @@ TEST_F(CliTable, MultiBitColumnsInUnsignedDecimal) {
     k.B.Connect(TCircuitKit::Out(in, 31), TCircuitKit::In(out, 0));
     QString text;
     ASSERT_EQ(Cli("table", {Save(k, "wide")}, &text), 0);
-    EXPECT_EQ(text, Lines({"A In | Out O", "0 0 | 0 1", "0 1 | 2147483648 1",
-                           "0 2147483648 | 1 1", "0 2147483649 | 2147483649 1", "1 0 | 0 0",
-                           "1 1 | 2147483648 0", "1 2147483648 | 1 0",
-                           "1 2147483649 | 2147483649 0"}));
+    EXPECT_EQ(text, Lines({"A In | Out O", "0 0 | 0 1", "0 1 | 2147483648 1", "0 2147483648 | 1 1",
+                           "0 2147483649 | 2147483649 1", "1 0 | 0 0", "1 1 | 2147483648 0",
+                           "1 2147483648 | 1 0", "1 2147483649 | 2147483649 0"}));
 }
 
 TEST_F(CliTable, FeedbackRowsAreRepeatedRuns) {
@@ -43,7 +42,8 @@ TEST_F(CliTable, FeedbackRowsAreRepeatedRuns) {
 TEST_F(CliTable, TooManyInputBitsAndUsage) {
     TCircuitKit k;
     auto* bus = k.B.AddInput(ecInput32, 100, 100, "Bus");
-    for (int i = 0; i < 25; ++i) k.Dangle(TCircuitKit::Out(bus, i));
+    for (int i = 0; i < 25; ++i)
+        k.Dangle(TCircuitKit::Out(bus, i));
     QString out, err;
     EXPECT_EQ(Cli("table", {Save(k, "wide")}, &out, &err), 64);
     EXPECT_TRUE(out.isEmpty());

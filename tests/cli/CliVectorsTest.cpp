@@ -30,7 +30,9 @@ TEST_F(CliVectors, PassingAndFailingRowsAndTheExitStatus) {
     MakeXor(k);
     const QString circuit = Save(k, "xor");
     QString out, err;
-    EXPECT_EQ(Cli("test", {circuit, Vectors("good", "A B O\n0 0 0\n0 1 1\n1 0 1\n1 1 0\n")}, &out, &err), 0)
+    EXPECT_EQ(
+        Cli("test", {circuit, Vectors("good", "A B O\n0 0 0\n0 1 1\n1 0 1\n1 1 0\n")}, &out, &err),
+        0)
         << err.toStdString();
     EXPECT_EQ(out, Lines({"4 passed, 0 failed"}));
     // Two wrong rows, one in binary; comments and blank lines keep the line numbers true.
@@ -132,23 +134,30 @@ TEST_F(CliVectors, WaveformsOfTestsAndSettlingOpenInAViewer) {
     const QString l = Save(latch, "latch");
     const QString vcd = Dir.path() + "/latch.vcd";
     QString out, err;
-    ASSERT_EQ(Cli("test", {"--vcd", vcd, l, Vectors("latch", "S R Q\n1 0 1\n0 0 1\nC 0 1\n")}, &out, &err), 0)
+    ASSERT_EQ(Cli("test", {"--vcd", vcd, l, Vectors("latch", "S R Q\n1 0 1\n0 0 1\nC 0 1\n")}, &out,
+                  &err),
+              0)
         << err.toStdString();
     const QByteArray dump = ReadAll(vcd);
     EXPECT_TRUE(dump.contains("$scope module latch $end"));
-    for (const char* t : {"#0\n", "#1\n", "#3\n"}) EXPECT_TRUE(dump.contains(t)) << t;
+    for (const char* t : {"#0\n", "#1\n", "#3\n"})
+        EXPECT_TRUE(dump.contains(t)) << t;
     EXPECT_EQ(Vcd2Fst(vcd), 0);
 
     TCircuitKit loop;
     MakeLoop(loop);
     const QString runVcd = Dir.path() + "/loop.vcd";
-    EXPECT_EQ(Cli("run", {"--settle", "--max-runs", "6", "--vcd", runVcd, Save(loop, "loop"), "A=1"}, &out, &err), 1);
+    EXPECT_EQ(Cli("run",
+                  {"--settle", "--max-runs", "6", "--vcd", runVcd, Save(loop, "loop"), "A=1"}, &out,
+                  &err),
+              1);
     // One step per run, O changing at every one.
     const QByteArray runDump = ReadAll(runVcd);
     EXPECT_TRUE(runDump.contains("#5\n"));
     EXPECT_FALSE(runDump.contains("#6\n"));
     EXPECT_EQ(Vcd2Fst(runVcd), 0);
-    EXPECT_EQ(Cli("run", {"--settle", "--vcd", Dir.path() + "/no/such/folder/x.vcd", l}, &out, &err), 65);
+    EXPECT_EQ(
+        Cli("run", {"--settle", "--vcd", Dir.path() + "/no/such/folder/x.vcd", l}, &out, &err), 65);
 }
 
 } // namespace

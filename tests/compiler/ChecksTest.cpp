@@ -14,8 +14,12 @@ struct CheckCase {
     QStringList Lines;
 };
 
-TPin In(TElement* e, int i = 0) { return TCircuitKit::In(e, i); }
-TPin Out(TElement* e, int i = 0) { return TCircuitKit::Out(e, i); }
+TPin In(TElement* e, int i = 0) {
+    return TCircuitKit::In(e, i);
+}
+TPin Out(TElement* e, int i = 0) {
+    return TCircuitKit::Out(e, i);
+}
 
 // A gate wired from A (and B) to the output O: nothing to report about it.
 void Clean(TCircuitKit& t, int32_t gate, TIOMarker* a, TIOMarker* b, TIOMarker* o) {
@@ -59,7 +63,8 @@ std::vector<CheckCase> Cases() {
              t.Dangle(In(t.Output("Loose", 4)));
          },
          1,
-         {"Output: " + Q + "Bare" + Q + " not assign", "Output: " + Q + "Loose" + Q + " not assign"}},
+         {"Output: " + Q + "Bare" + Q + " not assign",
+          "Output: " + Q + "Loose" + Q + " not assign"}},
         {"ComponentInputAndOutputPins",
          [](TCircuitKit& t) {
              auto* a = t.Input("A", 0);
@@ -191,7 +196,8 @@ TEST_P(CheckRows, ResultAndLines) {
         return;
     }
     EXPECT_EQ(t.Host.WarningCalls, 1);
-    EXPECT_EQ(t.Host.WarningCaption, c.Result == 1 ? QStringLiteral("Error") : QStringLiteral("Warning"));
+    EXPECT_EQ(t.Host.WarningCaption,
+              c.Result == 1 ? QStringLiteral("Error") : QStringLiteral("Warning"));
     EXPECT_EQ(t.Host.WarningLines, c.Lines);
 }
 

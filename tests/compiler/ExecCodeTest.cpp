@@ -10,13 +10,15 @@ namespace {
 TCodeList RandomCode(std::mt19937& rng, size_t memLen, size_t count) {
     std::uniform_int_distribution<uint32_t> cell(0, uint32_t(memLen - 1)), op(0, 5);
     TCodeList code;
-    for (size_t i = 0; i < count; ++i) code.push_back(TCodeRec{cell(rng), cell(rng), op(rng), cell(rng)});
+    for (size_t i = 0; i < count; ++i)
+        code.push_back(TCodeRec{cell(rng), cell(rng), op(rng), cell(rng)});
     return code;
 }
 
 TMemory RandomMemory(std::mt19937& rng, size_t memLen) {
     TMemory m(memLen);
-    for (auto& c : m) c = uint8_t(rng() & 1u);
+    for (auto& c : m)
+        c = uint8_t(rng() & 1u);
     return m;
 }
 
@@ -49,9 +51,11 @@ TEST(ExecCode, SixtyFourLanesMatchSixtyFourSeparateRuns) {
         std::vector<uint64_t> lanes(memLen, 0);
         for (int k = 0; k < 64; ++k) {
             single.push_back(RandomMemory(rng, memLen));
-            for (size_t c = 0; c < memLen; ++c) lanes[c] |= uint64_t(single[k][c]) << k;
+            for (size_t c = 0; c < memLen; ++c)
+                lanes[c] |= uint64_t(single[k][c]) << k;
         }
-        for (auto& m : single) exec.Run(m.data());
+        for (auto& m : single)
+            exec.Run(m.data());
         exec.Run64(lanes.data());
         for (int k = 0; k < 64; ++k)
             for (size_t c = 0; c < memLen; ++c)
@@ -78,11 +82,16 @@ TEST(ExecCode, ReadsBeforeWrite) {
         {"straight chain", {TCodeRec{0, 1, opAnd, 2}, TCodeRec{2, 2, opNot, 3}}, false},
         {"reads a cell written later", {TCodeRec{3, 3, opNot, 2}, TCodeRec{0, 1, opAnd, 3}}, true},
         {"reads its own result", {TCodeRec{2, 0, opAnd, 2}}, true},
-        {"second operand written later", {TCodeRec{0, 3, opOr, 2}, TCodeRec{1, 1, opCopy, 3}}, true},
-        {"written before and after the read", {TCodeRec{0, 0, opCopy, 3}, TCodeRec{3, 3, opNot, 2},
-                                               TCodeRec{1, 1, opCopy, 3}}, false},
+        {"second operand written later",
+         {TCodeRec{0, 3, opOr, 2}, TCodeRec{1, 1, opCopy, 3}},
+         true},
+        {"written before and after the read",
+         {TCodeRec{0, 0, opCopy, 3}, TCodeRec{3, 3, opNot, 2}, TCodeRec{1, 1, opCopy, 3}},
+         false},
         {"Not does not read its second field", {TCodeRec{0, 2, opNot, 2}}, false},
-        {"Not with a stale second field", {TCodeRec{0, 3, opNot, 2}, TCodeRec{1, 1, opCopy, 3}}, false},
+        {"Not with a stale second field",
+         {TCodeRec{0, 3, opNot, 2}, TCodeRec{1, 1, opCopy, 3}},
+         false},
     };
     for (const Case& c : cases) {
         TExecCode exec;

@@ -1,6 +1,6 @@
 // The IO Results listing: item texts of 1-bit and multi-bit markers and the text form.
-#include "CompilerFixture.h"
 #include "compiler/IOResults.h"
+#include "CompilerFixture.h"
 
 using IOResults = CompilerTest;
 

@@ -10,7 +10,8 @@ namespace {
 TEST(Lanes, TransposeSwapsEveryBitAcrossTheDiagonal) {
     std::mt19937_64 rng(3);
     uint64_t a[64], t[64];
-    for (uint64_t& w : a) w = rng();
+    for (uint64_t& w : a)
+        w = rng();
     std::copy(a, a + 64, t);
     Transpose64(t);
     for (int r = 0; r < 64; ++r)
@@ -27,7 +28,8 @@ TEST(Lanes, SignalsGoToTheirCellsAndComeBack) {
     int32_t next = 5;
     for (int w : widths) {
         std::vector<int32_t> bits;
-        for (int b = 0; b < w; ++b) bits.push_back(b == 2 ? -1 : next++);
+        for (int b = 0; b < w; ++b)
+            bits.push_back(b == 2 ? -1 : next++);
         cells.push_back(bits);
     }
     const TLaneSignals sig(cells);
@@ -35,7 +37,8 @@ TEST(Lanes, SignalsGoToTheirCellsAndComeBack) {
     std::mt19937 rng(9);
     for (int count : {64, 1, 37}) {
         std::vector<uint32_t> values(64 * widths.size());
-        for (uint32_t& v : values) v = rng();
+        for (uint32_t& v : values)
+            v = rng();
         std::vector<uint64_t> lanes(size_t(next), 0xDEADull);
         sig.Scatter(values.data(), widths.size(), count, lanes.data());
         for (size_t s = 0; s < widths.size(); ++s)
@@ -43,8 +46,10 @@ TEST(Lanes, SignalsGoToTheirCellsAndComeBack) {
                 const int32_t cell = cells[s][size_t(b)];
                 if (cell < 0) continue;
                 for (int k = 0; k < 64; ++k) {
-                    const uint64_t want = k < count ? (values[size_t(k) * widths.size() + s] >> b) & 1u : 0;
-                    ASSERT_EQ((lanes[size_t(cell)] >> k) & 1u, want) << s << " bit " << b << " row " << k;
+                    const uint64_t want =
+                        k < count ? (values[size_t(k) * widths.size() + s] >> b) & 1u : 0;
+                    ASSERT_EQ((lanes[size_t(cell)] >> k) & 1u, want)
+                        << s << " bit " << b << " row " << k;
                 }
             }
         EXPECT_EQ(lanes[0], 0xDEADull) << "cells of no signal stay";

@@ -7,7 +7,9 @@
 using Link = CompilerTest;
 
 namespace {
-TCodeRec Rec(uint32_t i1, uint32_t i2, uint32_t op, uint32_t r) { return TCodeRec{i1, i2, op, r}; }
+TCodeRec Rec(uint32_t i1, uint32_t i2, uint32_t op, uint32_t r) {
+    return TCodeRec{i1, i2, op, r};
+}
 } // namespace
 
 TEST_F(Link, WorkedExampleAndThenNot) {
@@ -37,7 +39,8 @@ TEST_F(Link, CircuitWithoutComponentsHasOnlyInputCells) {
     auto* w = B.AddInput(ecInput8, 100, 300, "W");
     auto* o = Output("O");
     B.Connect(Out(a), In(o));
-    for (int pin : {1, 4, 6}) Dangle(Out(w, pin));
+    for (int pin : {1, 4, 6})
+        Dangle(Out(w, pin));
     Doc->Build();
     EXPECT_TRUE(Doc->Code().empty());
     EXPECT_EQ(Doc->InputCount(), 4);
@@ -243,10 +246,9 @@ TEST_F(Link, RegisterOutputNamingACellNoInstructionNamesHasNoCell) {
 TEST_F(Link, InstructionNamingAnOutputPinGivesItsCell) {
     // As the component compiler writes them: the register-output entry (3, 3) leaves the pin to
     // the instruction whose Rb names it.
-    const int32_t cc = AddClass("Compiled", 1, 1, 4,
-                                {TCodeRec{0, 0, opNot, 1, 0, -1, -1},
-                                 TCodeRec{1, 0, opNot, 3, -1, -1, 0}},
-                                {{3, 3}});
+    const int32_t cc = AddClass(
+        "Compiled", 1, 1, 4,
+        {TCodeRec{0, 0, opNot, 1, 0, -1, -1}, TCodeRec{1, 0, opNot, 3, -1, -1, 0}}, {{3, 3}});
     auto* a = Input("A");
     auto* g = Gate(cc, 0, 0, "G");
     auto* o = Output("O");
@@ -259,7 +261,8 @@ TEST_F(Link, InstructionNamingAnOutputPinGivesItsCell) {
 }
 
 TEST_F(Link, ComponentWithoutMemoryAddsNoCodeAndNoCells) {
-    const int32_t none = AddClass("Nothing", 1, 1, 0, {TCodeRec{0, 0, opNot, 1, 0, -1, 0}}, {{1, -1}});
+    const int32_t none =
+        AddClass("Nothing", 1, 1, 0, {TCodeRec{0, 0, opNot, 1, 0, -1, 0}}, {{1, -1}});
     auto* a = Input("A");
     auto* g = Gate(none, 0, 0, "G");
     B.Connect(Out(a), In(g));
@@ -311,14 +314,14 @@ TEST_F(Link, DamagedComponentCodeNeverLeavesTheMemory) {
         EXPECT_TRUE(CodeFitsMemory(doc.Code(), doc.Memory().size())) << c.name;
         for (PLinkNode p : {g->Output()[0], n->Output()[0]})
             EXPECT_LT(p->Addr, int32_t(doc.Memory().size())) << c.name;
-        for (uint8_t cell : doc.Memory()) EXPECT_LE(cell, 1) << c.name;
+        for (uint8_t cell : doc.Memory())
+            EXPECT_LE(cell, 1) << c.name;
     }
 }
 
 TEST_F(Link, CircuitNeedingTooManyCellsIsNotLinked) {
-    const int32_t huge =
-        AddClass("Huge", 1, 1, int32_t(TCircuitDoc::MaxMemoryCells), {TCodeRec{0, 0, opNot, 1, 0, -1, 0}},
-                 {{1, -1}});
+    const int32_t huge = AddClass("Huge", 1, 1, int32_t(TCircuitDoc::MaxMemoryCells),
+                                  {TCodeRec{0, 0, opNot, 1, 0, -1, 0}}, {{1, -1}});
     auto* a = Input("A");
     auto* g1 = Gate(huge, 0, 0, "G1");
     auto* g2 = Gate(huge, 1, 0, "G2");

@@ -7,13 +7,15 @@ using SimRun = CompilerTest;
 TEST_F(SimRun, AllThirtyTwoBitsGoInAndComeOut) {
     auto* in = B.AddInput(ecInput32, 100, 100, "In");
     auto* out = B.AddOutput(ecOutput32, 600, 100, "Out");
-    for (int i = 0; i < 32; ++i) B.Connect(Out(in, i), In(out, i));
+    for (int i = 0; i < 32; ++i)
+        B.Connect(Out(in, i), In(out, i));
     for (uint32_t v : {0xFFFFFFFFu, 0x80000001u, 0xDEADBEEFu, 0u}) {
         in->SetIntVal(v);
         Doc->Compile();
         EXPECT_EQ(out->IntVal(), v);
         for (int i = 0; i < 32; ++i)
-            EXPECT_EQ(Doc->Memory()[size_t(in->Input()[i]->Addr)], (v >> i) & 1u) << v << " bit " << i;
+            EXPECT_EQ(Doc->Memory()[size_t(in->Input()[i]->Addr)], (v >> i) & 1u)
+                << v << " bit " << i;
     }
 }
 
@@ -23,7 +25,8 @@ TEST_F(SimRun, MultiBitOutputCountsOnlyItsConnectedTrueBits) {
     auto* wide = B.AddOutput(ecOutput8, 600, 100, "Wide");
     auto* part = B.AddInput(ecInput8, 100, 300, "Part");
     auto* sparse = B.AddOutput(ecOutput8, 600, 300, "Sparse");
-    for (int i = 0; i < 8; ++i) B.Connect(Out(full, i), In(wide, i));
+    for (int i = 0; i < 8; ++i)
+        B.Connect(Out(full, i), In(wide, i));
     B.Connect(Out(part, 0), In(sparse, 0));
     B.Connect(Out(part, 7), In(sparse, 7));
     full->SetIntVal(255);
@@ -172,9 +175,12 @@ TEST_F(SimRun, ColoursFollowTheNetValues) {
     for (bool v : {false, true}) {
         a->SetValue(v);
         Doc->Compile();
-        for (PLinkNode n : in->Nodes) EXPECT_EQ(n->Color, v ? cRed : cBlue);
-        for (PLinkNode n : out->Nodes) EXPECT_EQ(n->Color, v ? cBlue : cRed);
-        for (PLinkNode n : loose->Nodes) EXPECT_EQ(n->Color, cDefault);
+        for (PLinkNode n : in->Nodes)
+            EXPECT_EQ(n->Color, v ? cRed : cBlue);
+        for (PLinkNode n : out->Nodes)
+            EXPECT_EQ(n->Color, v ? cBlue : cRed);
+        for (PLinkNode n : loose->Nodes)
+            EXPECT_EQ(n->Color, cDefault);
     }
 }
 

@@ -17,7 +17,8 @@ TEST_F(Trace, NoInputMarkersLeavesEveryNodeUntraced) {
     Doc->Build();
     EXPECT_EQ(Doc->InputCount(), 0);
     for (const auto& link : Doc->LinkList())
-        for (PLinkNode n : link->Nodes) EXPECT_EQ(n->Tail, nullptr);
+        for (PLinkNode n : link->Nodes)
+            EXPECT_EQ(n->Tail, nullptr);
 }
 
 TEST_F(Trace, MultiBitMarkerSeedsOnlyItsConnectedPinsInPinOrder) {
@@ -76,7 +77,8 @@ TEST_F(Trace, ComponentOutputReachedThroughItsWireBecomesASourceAgain) {
 }
 
 TEST_F(Trace, ComponentWithoutInputsIsNeverCrossed) {
-    const int32_t src = AddClass("Source", 0, 1, 1, {TCodeRec{0, 0, opNot, 0, -1, -1, 0}}, {{0, -1}});
+    const int32_t src =
+        AddClass("Source", 0, 1, 1, {TCodeRec{0, 0, opNot, 0, -1, -1, 0}}, {{0, -1}});
     auto* a = Input("A");
     auto* s = Gate(src, 0, 2, "S");
     auto* o = Output("O", 2);

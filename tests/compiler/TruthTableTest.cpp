@@ -1,7 +1,7 @@
 // Truth tables: counting order of the input bits, 64 rows per pass giving exactly the rows of
 // row-by-row runs, the fallback for feedback, and the limit on input bits.
-#include "CompilerFixture.h"
 #include "compiler/TruthTable.h"
+#include "CompilerFixture.h"
 
 #include <random>
 
@@ -15,8 +15,11 @@ struct TRow {
 std::vector<TRow> Rows(TCircuitDoc& doc, bool parallel, bool* ranParallel = nullptr) {
     std::vector<TRow> rows;
     TTruthTable table(doc);
-    EXPECT_TRUE(table.Run([&](const auto& in, const auto& out) { rows.push_back({in, out}); },
-                          parallel));
+    EXPECT_TRUE(table.Run(
+        [&](const auto& in, const auto& out) {
+            rows.push_back({in, out});
+        },
+        parallel));
     if (ranParallel) *ranParallel = table.RanParallel();
     return rows;
 }
@@ -34,12 +37,13 @@ void RandomCircuit(TCircuitKit& k, std::mt19937& rng, int inputs, int gates) {
     auto join = [&](size_t net, TPin reader) {
         if (!trunks[net]) {
             const QPoint at = k.B.PinPoint(nets[net]);
-            trunks[net] = k.B.Stub(nets[net], {QPoint(at.x() + 10, at.y()),
-                                               QPoint(at.x() + 10, at.y() + (1 << 20))});
+            trunks[net] = k.B.Stub(
+                nets[net], {QPoint(at.x() + 10, at.y()), QPoint(at.x() + 10, at.y() + (1 << 20))});
         }
         k.B.ConnectToLink(reader, trunks[net], int(trunks[net]->Nodes.size()) - 2);
     };
-    for (int i = 0; i < inputs; ++i) addNet(k.Out(k.Input(QStringLiteral("I%1").arg(i), i)));
+    for (int i = 0; i < inputs; ++i)
+        addNet(k.Out(k.Input(QStringLiteral("I%1").arg(i), i)));
     auto* bus = k.B.AddInput(ecInput8, 100, 100 + 60 * inputs, "Bus");
     addNet(k.Out(bus, 0));
     addNet(k.Out(bus, 2));
@@ -141,7 +145,8 @@ TEST_F(Table, FeedbackFallsBackToRowByRowRuns) {
 
 TEST_F(Table, MoreThanTwentyFourInputBitsIsRefused) {
     auto* bus = B.AddInput(ecInput32, 100, 100, "Bus");
-    for (int i = 0; i < 25; ++i) Dangle(Out(bus, i));
+    for (int i = 0; i < 25; ++i)
+        Dangle(Out(bus, i));
     Doc->Build();
     TTruthTable table(*Doc);
     EXPECT_EQ(table.InputBits(), 25);

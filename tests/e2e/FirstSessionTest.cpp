@@ -20,8 +20,8 @@
 #include "shell/ObjectInspector.h"
 #include "shell/Warning.h"
 
-#include "support/AuthoringSupport.h"
 #include "model/Invariants.h"
+#include "support/AuthoringSupport.h"
 #include "support_ui/ScriptedMainForm.h"
 
 #include <QAction>
@@ -567,10 +567,13 @@ TEST_F(FirstSession, BuildsRunsFixesCompilesInstallsAndReusesAHalfAdder) {
     Form->Answers = {TMsgResult::Yes}; // "Component successfully compiled, install it?"
     Press(Qt::Key_F9, Qt::ControlModifier);
     WaitFor(
-        [&] { return Form->AskedTexts().contains(QStringLiteral("Component successfully installed")); },
+        [&] {
+            return Form->AskedTexts().contains(QStringLiteral("Component successfully installed"));
+        },
         "the installation ends with its message");
     EXPECT_LIST_EQ(compileErrors, QStringList{QStringLiteral("Error, Component image not found")});
-    EXPECT_TRUE(Form->AskedTexts().filter(QStringLiteral("Component successfully compiled")).size() == 1);
+    EXPECT_TRUE(
+        Form->AskedTexts().filter(QStringLiteral("Component successfully compiled")).size() == 1);
     EXPECT_FALSE(QFileInfo::exists(Box.TempPath() + QStringLiteral("THalfAdder.ga")));
     EXPECT_TRUE(QFileInfo::exists(Box.LibPath() + QStringLiteral("MyParts/THalfAdder.ga")));
 

@@ -4,9 +4,9 @@
 
 #include "files/DocTree.h"
 #include "library/Lib.h"
+#include "model/Invariants.h"
 #include "support/CircuitBuilder.h"
 #include "support/FakeHost.h"
-#include "model/Invariants.h"
 
 #include <gtest/gtest.h>
 #include <initializer_list>

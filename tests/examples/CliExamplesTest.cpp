@@ -218,11 +218,14 @@ TEST(CliExamples, TheirTablesAsVectorsPassTest) {
     for (const char* name : kAllExamples) {
         SCOPED_TRACE(name);
         QString table, err, out;
-        ASSERT_EQ(RunCli({"table", "--vectors", "--lib", DefaultLibDir(), ExamplePath(name)}, &table, &err), 0)
+        ASSERT_EQ(RunCli({"table", "--vectors", "--lib", DefaultLibDir(), ExamplePath(name)},
+                         &table, &err),
+                  0)
             << err.toStdString();
         const QString vectors = dir.path() + "/" + name + ".vec";
         ASSERT_TRUE(WriteAll(vectors, table.toUtf8()));
-        EXPECT_EQ(RunCli({"test", "--lib", DefaultLibDir(), ExamplePath(name), vectors}, &out, &err), 0)
+        EXPECT_EQ(
+            RunCli({"test", "--lib", DefaultLibDir(), ExamplePath(name), vectors}, &out, &err), 0)
             << out.toStdString() << err.toStdString();
         EXPECT_TRUE(out.endsWith(" passed, 0 failed\n")) << out.toStdString();
     }
@@ -231,7 +234,8 @@ TEST(CliExamples, TheirTablesAsVectorsPassTest) {
 // One wrong expectation among the counter's rows fails with its line and the values in the
 // file's own base; the other rows still pass.
 TEST(CliExamples, AWrongVectorFailsWithItsLine) {
-    const QStringList lines = QString::fromUtf8(ReadAll(ExamplesDir() + "Counter4.vec")).split('\n');
+    const QStringList lines =
+        QString::fromUtf8(ReadAll(ExamplesDir() + "Counter4.vec")).split('\n');
     // The row that counts to 5 expects 6 instead.
     int at = -1;
     for (int i = 0; i < lines.size(); ++i)
@@ -246,7 +250,9 @@ TEST(CliExamples, AWrongVectorFailsWithItsLine) {
     const QString vectors = dir.path() + "/wrong.vec";
     ASSERT_TRUE(WriteAll(vectors, wrong.join('\n').toUtf8()));
     QString out, err;
-    EXPECT_EQ(RunCli({"test", "--lib", DefaultLibDir(), ExamplePath("Counter4"), vectors}, &out, &err), 1);
+    EXPECT_EQ(
+        RunCli({"test", "--lib", DefaultLibDir(), ExamplePath("Counter4"), vectors}, &out, &err),
+        1);
     const QStringList got = out.trimmed().split('\n');
     ASSERT_EQ(got.size(), 2) << out.toStdString();
     EXPECT_EQ(got[0], QStringLiteral("line %1: Q = 0x5, expected 0x6").arg(at + 1));
@@ -259,11 +265,15 @@ TEST(CliExamples, TheCounterWaveformOpensInAViewersConverter) {
     QTemporaryDir dir;
     const QString vectors = dir.path() + "/count.vec";
     QByteArray text = "Clk Clr Q[8]\nC 1 0\n";
-    for (int i = 1; i <= 20; ++i) text += "C 0 " + QByteArray::number(i % 16) + "\n";
+    for (int i = 1; i <= 20; ++i)
+        text += "C 0 " + QByteArray::number(i % 16) + "\n";
     ASSERT_TRUE(WriteAll(vectors, text));
     const QString vcd = dir.path() + "/count.vcd";
     QString out, err;
-    ASSERT_EQ(RunCli({"test", "--lib", DefaultLibDir(), "--vcd", vcd, ExamplePath("Counter4"), vectors}, &out, &err), 0)
+    ASSERT_EQ(
+        RunCli({"test", "--lib", DefaultLibDir(), "--vcd", vcd, ExamplePath("Counter4"), vectors},
+               &out, &err),
+        0)
         << out.toStdString() << err.toStdString();
     QStringList vars;
     const TDump dump = ThroughGtkWave(ReadAll(vcd), &vars);
@@ -273,7 +283,9 @@ TEST(CliExamples, TheCounterWaveformOpensInAViewersConverter) {
         EXPECT_EQ(ValuesAt(dump, 2 * p).value("Clk"), 0u) << p;
         EXPECT_EQ(ValuesAt(dump, 2 * p + 1).value("Clk"), 1u) << p;
         EXPECT_EQ(ValuesAt(dump, 2 * p + 1).value("Q"), uint32_t(p % 16)) << p;
-        if (p > 0) EXPECT_EQ(ValuesAt(dump, 2 * p).value("Q"), uint32_t((p - 1) % 16)) << "Q holds while Clk is low";
+        if (p > 0)
+            EXPECT_EQ(ValuesAt(dump, 2 * p).value("Q"), uint32_t((p - 1) % 16))
+                << "Q holds while Clk is low";
     }
 }
 

@@ -9,8 +9,8 @@
 #include "authoring/DesignSurface.h"
 #include "library/Lib.h"
 #include "model/CrcDoc.h"
-#include "support/FakeHost.h"
 #include "model/Invariants.h"
+#include "support/FakeHost.h"
 #include "support/TestUtil.h"
 
 #include <QDir>

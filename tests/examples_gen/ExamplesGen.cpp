@@ -15,9 +15,9 @@
 #include "authoring/ComponentInstaller.h"
 #include "authoring/DesignSurface.h"
 #include "library/Lib.h"
+#include "model/Invariants.h"
 #include "support/AuthoringSupport.h"
 #include "support/FakeHost.h"
-#include "model/Invariants.h"
 #include "support/TestUtil.h"
 
 #include <QDir>

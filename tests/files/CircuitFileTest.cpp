@@ -1,10 +1,10 @@
 // The circuit file: exact layout, round trips, and every damaged or unknown-key file.
-#include "support/FakeHost.h"
-#include "model/Invariants.h"
-#include "support/SampleCircuit.h"
-#include "support/TestUtil.h"
 #include "WbkRaw.h"
 #include "library/Lib.h"
+#include "model/Invariants.h"
+#include "support/FakeHost.h"
+#include "support/SampleCircuit.h"
+#include "support/TestUtil.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,10 +42,13 @@ QByteArray Ints(std::initializer_list<int32_t> values) {
     }
     return b;
 }
-QByteArray Byte(uint8_t v) { return QByteArray(1, char(v)); }
+QByteArray Byte(uint8_t v) {
+    return QByteArray(1, char(v));
+}
 QByteArray Utf16(const QString& s) {
     QByteArray b = Ints({int32_t(s.size())});
-    for (QChar c : s) b += Byte(uint8_t(c.unicode() & 0xFF)) + Byte(uint8_t(c.unicode() >> 8));
+    for (QChar c : s)
+        b += Byte(uint8_t(c.unicode() & 0xFF)) + Byte(uint8_t(c.unicode() >> 8));
     return b;
 }
 
@@ -80,7 +83,7 @@ TEST_F(CircuitFile, LayoutOfNodesAndMarkersIsExact) {
         Byte(0) + Ints({0, 110, 100}) + Byte(1) + Byte(3) + Ints({0, -1, -1, -1, 1, -1, -1}) +
         // free end: number 1, (150, 100); left neighbour 0 (stored third: up, down, left, right)
         Byte(0) + Ints({1, 150, 100}) + Byte(0) + Byte(0) + Ints({-1, -1, -1, 0, -1, -1, -1}) +
-        Ints({0}) +                                          // no components
+        Ints({0}) +                                           // no components
         Ints({2}) + Utf16("Input1") + Ints({-3, 95, 95, 0}) + // 1-bit: one number, no count
         Utf16("Input2") + Ints({-5, 100, 200, 8, -1, -1, -1, -1, -1, -1, -1, -1}) +
         Ints({0}); // no output markers
@@ -252,10 +255,18 @@ TEST_P(DamagedFile, EmptiesTheDocumentShowsTheMessageThenCloses) {
 
 // Entries of the sample file used below.
 constexpr int32_t FreeLink = 8;
-int32_t Free(const TRawFile& r, int k) { return r.EntryIndex(FreeLink, size_t(k)); }
-int32_t RefEntry(const TRawFile& r) { return r.EntryIndex(4, 1); }
-int32_t Junction(const TRawFile& r) { return r.EntryIndex(5, r.Links[5].Entries.size() - 1); }
-int32_t AndIn0(const TRawFile& r) { return r.Comps[0].In[0]; }
+int32_t Free(const TRawFile& r, int k) {
+    return r.EntryIndex(FreeLink, size_t(k));
+}
+int32_t RefEntry(const TRawFile& r) {
+    return r.EntryIndex(4, 1);
+}
+int32_t Junction(const TRawFile& r) {
+    return r.EntryIndex(5, r.Links[5].Entries.size() - 1);
+}
+int32_t AndIn0(const TRawFile& r) {
+    return r.Comps[0].In[0];
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedFile,
@@ -281,15 +292,12 @@ INSTANTIATE_TEST_SUITE_P(
         TDamage{"MainLinkOutside", [](TRawFile& r) { r.Entry(Free(r, 0)).Main = 10; }},
         TDamage{"MainLinkNegative", [](TRawFile& r) { r.Entry(Free(r, 0)).Main = -7; }},
         TDamage{"ComponentOwnerOutside", [](TRawFile& r) { r.Entry(AndIn0(r)).Owner = 4; }},
-        TDamage{"InputOwnerOutside",
-                [](TRawFile& r) { r.Entry(r.Inputs[0].Pins[0]).Owner = 4; }},
-        TDamage{"OutputOwnerOutside",
-                [](TRawFile& r) { r.Entry(r.Outputs[0].Pins[0]).Owner = 4; }},
+        TDamage{"InputOwnerOutside", [](TRawFile& r) { r.Entry(r.Inputs[0].Pins[0]).Owner = 4; }},
+        TDamage{"OutputOwnerOutside", [](TRawFile& r) { r.Entry(r.Outputs[0].Pins[0]).Owner = 4; }},
         TDamage{"OwnerBelowMinusOne", [](TRawFile& r) { r.Entry(AndIn0(r)).Owner = -2; }},
         TDamage{"NodeTypeUnknown", [](TRawFile& r) { r.Entry(Free(r, 1)).Type = 2; }},
         TDamage{"NodePlaceUnknown", [](TRawFile& r) { r.Entry(Free(r, 1)).Place = 5; }},
-        TDamage{"ComponentPinOutside",
-                [](TRawFile& r) { r.Comps[2].In[1] = r.EntryCount(); }},
+        TDamage{"ComponentPinOutside", [](TRawFile& r) { r.Comps[2].In[1] = r.EntryCount(); }},
         TDamage{"MarkerPinOutside", [](TRawFile& r) { r.Inputs[2].Pins[3] = r.EntryCount(); }},
         TDamage{"OneBitMarkerPinOutside", [](TRawFile& r) { r.Outputs[0].Pins[0] = -5; }},
         // pin counts the library component or marker does not prescribe

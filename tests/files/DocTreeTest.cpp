@@ -1,9 +1,9 @@
 // The document tree: its groups, items, selection, link names and default element names.
-#include "support/FakeHost.h"
-#include "model/Invariants.h"
-#include "support/SampleCircuit.h"
 #include "files/DocTree.h"
 #include "library/Lib.h"
+#include "model/Invariants.h"
+#include "support/FakeHost.h"
+#include "support/SampleCircuit.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,8 @@ protected:
 
     static QStringList Texts(const QStandardItem* parent) {
         QStringList t;
-        for (int r = 0; r < parent->rowCount(); ++r) t << parent->child(r)->text();
+        for (int r = 0; r < parent->rowCount(); ++r)
+            t << parent->child(r)->text();
         return t;
     }
     static int Image(const QStandardItem* item) { return item->data(TDocTree::ImageRole).toInt(); }
@@ -120,7 +121,8 @@ TEST_F(TreePick, ALinkItemSelectsThatLinkOnly) {
     EXPECT_EQ(doc.SelectedLinkList(), TLinks{s.Free});
     EXPECT_TRUE(doc.SelectedCompList().empty());
     EXPECT_FALSE(s.And->Selected());
-    for (PLinkNode n : s.Free->Nodes) EXPECT_EQ(n->MoveDir, mdAll);
+    for (PLinkNode n : s.Free->Nodes)
+        EXPECT_EQ(n->MoveDir, mdAll);
 }
 
 TEST_F(TreePick, AOneBitInputMarkerComesWithTheWireOnItsPin) {
@@ -145,8 +147,8 @@ TEST_F(TreePick, AMultiBitMarkerComesWithTheWiresOnAllItsPins) {
 TEST_F(TreePick, AComponentComesWithEachOfItsWiresOnce) {
     doc.SelectTreeNodeComponents(s.And->TreeNode());
     EXPECT_EQ(doc.SelectedCompList(), std::vector<TBaseComponent*>{s.And});
-    EXPECT_EQ(doc.SelectedLinkList(), (TLinks{doc.LinkList()[0].get(), doc.LinkList()[1].get(),
-                                              doc.LinkList()[2].get()}));
+    EXPECT_EQ(doc.SelectedLinkList(),
+              (TLinks{doc.LinkList()[0].get(), doc.LinkList()[1].get(), doc.LinkList()[2].get()}));
     doc.SelectTreeNodeComponents(s.Or->TreeNode()); // one wire on two of its pins
     EXPECT_EQ(doc.SelectedLinkList(), TLinks{s.Loop});
     doc.SelectTreeNodeComponents(s.Xor->TreeNode()); // two pins unconnected
@@ -248,10 +250,14 @@ TEST_P(GenerateName, SmallestFreeNumberAcrossAllKinds) {
     const TGateIds g = RegisterTestGates(host.Lib);
     TCircuitBuilder b(doc);
     int y = 100;
-    for (const char* n : c.Inputs) b.AddInput(ecInput1, 100, y += 20, n);
-    for (const char* n : c.Outputs) b.AddOutput(ecOutput1, 300, y += 20, n);
-    for (const char* n : c.Components) b.AddComponent(g.And, 500, y += 50, n);
-    for (const char* n : c.Links) b.FreeLink({}, n);
+    for (const char* n : c.Inputs)
+        b.AddInput(ecInput1, 100, y += 20, n);
+    for (const char* n : c.Outputs)
+        b.AddOutput(ecOutput1, 300, y += 20, n);
+    for (const char* n : c.Components)
+        b.AddComponent(g.And, 500, y += 50, n);
+    for (const char* n : c.Links)
+        b.FreeLink({}, n);
     EXPECT_EQ(doc.GenerateElementName(c.Prefix), QString::fromUtf8(c.Expected));
 }
 
@@ -264,18 +270,32 @@ INSTANTIATE_TEST_SUITE_P(
         TNameCase{"GapIsReused", {}, {}, {}, {"Link2"}, "Link", "Link1"},
         TNameCase{"ComponentsAndLinksCount", {}, {}, {"And1"}, {"And2"}, "And", "And3"},
         TNameCase{"CaseSensitive", {"input1", "INPUT2"}, {}, {}, {}, "Input", "Input1"},
-        TNameCase{"LeadingZeroIsAnotherName", {"Input01", "Input1"}, {}, {}, {}, "Input",
-                  "Input2"},
-        TNameCase{"SignAndSpaceAreOtherNames", {"Input+1", "Input 1", "Input-1"}, {}, {}, {},
-                  "Input", "Input1"},
+        TNameCase{"LeadingZeroIsAnotherName", {"Input01", "Input1"}, {}, {}, {}, "Input", "Input2"},
+        TNameCase{"SignAndSpaceAreOtherNames",
+                  {"Input+1", "Input 1", "Input-1"},
+                  {},
+                  {},
+                  {},
+                  "Input",
+                  "Input1"},
         TNameCase{"SuffixAfterTheNumber", {"Input1a"}, {}, {}, {}, "Input", "Input1"},
-        TNameCase{"HugeNumbersDoNotMatter", {"Input99999999999999999999999", "Input4294967297"},
-                  {}, {}, {}, "Input", "Input1"},
+        TNameCase{"HugeNumbersDoNotMatter",
+                  {"Input99999999999999999999999", "Input4294967297"},
+                  {},
+                  {},
+                  {},
+                  "Input",
+                  "Input1"},
         TNameCase{"PrefixEndingInADigit", {"Gate21", "Gate2"}, {}, {}, {}, "Gate2", "Gate22"},
         TNameCase{"EmptyPrefix", {"1", "2"}, {}, {}, {"4"}, "", "3"},
         TNameCase{"Unicode", {"Ü1"}, {}, {}, {}, "Ü", "Ü2"},
-        TNameCase{"Full", {"Input1", "Input2"}, {"Input3"}, {"Input4"}, {"Input5", "Input6"},
-                  "Input", "Input7"}),
+        TNameCase{"Full",
+                  {"Input1", "Input2"},
+                  {"Input3"},
+                  {"Input4"},
+                  {"Input5", "Input6"},
+                  "Input",
+                  "Input7"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(DocTree, GeneratedNamesFollowDeletions) {

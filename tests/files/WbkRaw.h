@@ -45,7 +45,8 @@ struct TRawFile {
     // Position of entry k of link l in the entry table.
     int32_t EntryIndex(size_t l, size_t k) const {
         int32_t i = 0;
-        for (size_t j = 0; j < l; ++j) i += int32_t(Links[j].Entries.size());
+        for (size_t j = 0; j < l; ++j)
+            i += int32_t(Links[j].Entries.size());
         return i + int32_t(k);
     }
     int32_t EntryCount() const { return EntryIndex(Links.size(), 0); }
@@ -84,7 +85,8 @@ struct TRawFile {
                 i32(e.Y);
                 b.append(char(e.Type));
                 b.append(char(e.Place));
-                for (int32_t v : {e.Owner, e.Up, e.Down, e.Left, e.Right, e.Parent, e.Main}) i32(v);
+                for (int32_t v : {e.Owner, e.Up, e.Down, e.Left, e.Right, e.Parent, e.Main})
+                    i32(v);
             }
         i32(CompCount.value_or(int32_t(Comps.size())));
         for (const TRawComponent& c : Comps) {
@@ -93,9 +95,11 @@ struct TRawFile {
             i32(c.X);
             i32(c.Y);
             i32(c.InCount.value_or(int32_t(c.In.size())));
-            for (int32_t v : c.In) i32(v);
+            for (int32_t v : c.In)
+                i32(v);
             i32(c.OutCount.value_or(int32_t(c.Out.size())));
-            for (int32_t v : c.Out) i32(v);
+            for (int32_t v : c.Out)
+                i32(v);
         }
         for (int side = 0; side < 2; ++side) {
             const auto& list = side == 0 ? Inputs : Outputs;
@@ -109,7 +113,8 @@ struct TRawFile {
                     i32(m.Pins.at(0));
                 } else if (m.LibID <= -5 && m.LibID >= -10) {
                     i32(m.Count.value_or(int32_t(m.Pins.size())));
-                    for (int32_t v : m.Pins) i32(v);
+                    for (int32_t v : m.Pins)
+                        i32(v);
                 }
             }
         }
@@ -162,9 +167,11 @@ struct TRawFile {
             c.X = i32();
             c.Y = i32();
             c.In.resize(size_t(i32()));
-            for (int32_t& v : c.In) v = i32();
+            for (int32_t& v : c.In)
+                v = i32();
             c.Out.resize(size_t(i32()));
-            for (int32_t& v : c.Out) v = i32();
+            for (int32_t& v : c.Out)
+                v = i32();
         }
         for (auto* list : {&f.Inputs, &f.Outputs}) {
             list->resize(size_t(i32()));
@@ -177,7 +184,8 @@ struct TRawFile {
                     m.Pins = {i32()};
                 } else if (m.LibID <= -5 && m.LibID >= -10) {
                     m.Pins.resize(size_t(i32()));
-                    for (int32_t& v : m.Pins) v = i32();
+                    for (int32_t& v : m.Pins)
+                        v = i32();
                 }
             }
         }

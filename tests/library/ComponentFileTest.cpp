@@ -405,7 +405,9 @@ TEST(ComponentFile, PictureHeadersAtTheLimitsOfTheirFields) {
     // The file the fuzzer found: an icon whose header is nothing but extremes.
     TLibComponent comp;
     QString key, why;
-    EXPECT_FALSE(ReadComponentFile(SourceDir() + QStringLiteral("/tests/data/fuzz/ga-bmp-header-overflow.ga"),
+    EXPECT_FALSE(ReadComponentFile(SourceDir() +
+                                       QStringLiteral("/tests/data/fuzz/ga-bmp-header-overflow.ga"),
                                    comp, key, &why));
-    EXPECT_TRUE(why.startsWith(QStringLiteral("icon is not a readable BMP file"))) << why.toStdString();
+    EXPECT_TRUE(why.startsWith(QStringLiteral("icon is not a readable BMP file")))
+        << why.toStdString();
 }

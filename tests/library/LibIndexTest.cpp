@@ -219,7 +219,8 @@ std::vector<TIndexTab> OneTabOf(const QString& text) {
 void ExpectReadsBackAs(const std::vector<TIndexTab>& tabs, const QString& text, const char* what) {
     std::vector<TIndexTab> back;
     QString error;
-    ASSERT_TRUE(ReadLibIndex(LibIndexBytes(tabs), back, &error)) << what << ": " << error.toStdString();
+    ASSERT_TRUE(ReadLibIndex(LibIndexBytes(tabs), back, &error))
+        << what << ": " << error.toStdString();
     ASSERT_EQ(back.size(), 1u) << what;
     EXPECT_EQ(back[0].Name, text) << what;
     ASSERT_EQ(back[0].Components.size(), 1u) << what;
@@ -230,8 +231,8 @@ void ExpectReadsBackAs(const std::vector<TIndexTab>& tabs, const QString& text, 
 TEST(LibIndexWrite, CarriageReturnsReadBackUnchanged) {
     // The file the fuzzer found: a carriage return reaches a name through "&#13;".
     std::vector<TIndexTab> tabs;
-    ASSERT_TRUE(ReadLibIndex(ReadAll(SourceDir() + "/tests/data/fuzz/xml-roundtrip-cr-charref.xml"),
-                             tabs));
+    ASSERT_TRUE(
+        ReadLibIndex(ReadAll(SourceDir() + "/tests/data/fuzz/xml-roundtrip-cr-charref.xml"), tabs));
     ASSERT_EQ(tabs.size(), 1u);
     ASSERT_EQ(tabs[0].Name, QStringLiteral("a\rb"));
     const QByteArray written = LibIndexBytes(tabs);
@@ -242,9 +243,10 @@ TEST(LibIndexWrite, CarriageReturnsReadBackUnchanged) {
     EXPECT_EQ(LibIndexBytes(back), written);
 
     // Line ends of every kind, next to the split of "]]>" and at both ends of the text.
-    const char* texts[] = {"\r", "\r\n", "\n\r", "\r\r", "a\r\nb\nc\rd", "]]>\r", "\r]]>",
-                           "]]\r>", "\r\n]]>\r\n", "\t\r\t"};
-    for (const char* t : texts) ExpectReadsBackAs(OneTabOf(QString::fromLatin1(t)), QString::fromLatin1(t), t);
+    const char* texts[] = {"\r",    "\r\n",  "\n\r",  "\r\r",        "a\r\nb\nc\rd",
+                           "]]>\r", "\r]]>", "]]\r>", "\r\n]]>\r\n", "\t\r\t"};
+    for (const char* t : texts)
+        ExpectReadsBackAs(OneTabOf(QString::fromLatin1(t)), QString::fromLatin1(t), t);
 }
 
 TEST(LibIndexWrite, EveryCharacterTheReaderCanReturnReadsBack) {
@@ -264,19 +266,25 @@ TEST(LibIndexWrite, EveryCharacterTheReaderCanReturnReadsBack) {
 }
 
 TEST(LibIndexWrite, TextsTheIndexCannotHoldAreNamed) {
-    const QString bad[] = {QString(QChar(0)),  QStringLiteral("a\x01"), QString(QChar(0x1F)),
-                           QString(QChar(0xFFFE)), QString(QChar(0xFFFF)),
-                           QString(QChar(0xD800)), QString(QChar(0xDC00)) + QChar(0xD800),
+    const QString bad[] = {QString(QChar(0)),
+                           QStringLiteral("a\x01"),
+                           QString(QChar(0x1F)),
+                           QString(QChar(0xFFFE)),
+                           QString(QChar(0xFFFF)),
+                           QString(QChar(0xD800)),
+                           QString(QChar(0xDC00)) + QChar(0xD800),
                            QStringLiteral("x") + QChar(0xDBFF)};
     for (const QString& text : bad) {
         EXPECT_FALSE(IsIndexText(text)) << text.size();
         std::vector<TIndexTab> tabs(1);
         tabs[0].Name = QStringLiteral("Tab");
         tabs[0].Components = {{QStringLiteral("TX"), 1, text, {}}};
-        EXPECT_EQ(UnwritableIndexText(tabs),
-                  QStringLiteral("the key of \"TX\" holds a character the library index cannot hold"));
+        EXPECT_EQ(
+            UnwritableIndexText(tabs),
+            QStringLiteral("the key of \"TX\" holds a character the library index cannot hold"));
         tabs[0].Name = text;
-        EXPECT_TRUE(UnwritableIndexText(tabs).startsWith(QStringLiteral("the tab name"))) << text.size();
+        EXPECT_TRUE(UnwritableIndexText(tabs).startsWith(QStringLiteral("the tab name")))
+            << text.size();
     }
     EXPECT_TRUE(UnwritableIndexText(OneTabOf(QStringLiteral("fine\r\n"))).isEmpty());
 }
@@ -296,11 +304,13 @@ TEST(LibIndexRead, ASurrogateWithoutItsPartnerIsDamaged) {
         QString error;
         EXPECT_FALSE(ReadLibIndex(bytes, tabs, &error));
         EXPECT_TRUE(tabs.empty());
-        EXPECT_TRUE(error.contains(QStringLiteral("a character XML does not allow"))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("a character XML does not allow")))
+            << error.toStdString();
     }
     // A whole pair is a character like any other.
     const QByteArray pair = QByteArray("\xFF\xFE") + utf16(QStringLiteral("<R><Tab><Name>a")) +
-                            QByteArray("\x3D\xD8\x00\xDE", 4) + utf16(QStringLiteral("</Name></Tab></R>"));
+                            QByteArray("\x3D\xD8\x00\xDE", 4) +
+                            utf16(QStringLiteral("</Name></Tab></R>"));
     std::vector<TIndexTab> tabs;
     ASSERT_TRUE(ReadLibIndex(pair, tabs));
     ASSERT_EQ(tabs.size(), 1u);
@@ -342,8 +352,9 @@ TEST(LibIndexRead, AnElementWithAbsurdlyManyAttributesIsDamaged) {
         {"a flood", index(20000, ""), false},
         {"values holding markup", index(20000, "&gt;'<!--"), false},
         {"in a comment and a CDATA section",
-         QStringLiteral("<!-- <x") + flood + QStringLiteral("> --><R><!-- ' --><Tab><Name><![CDATA[<x") +
-             flood + QStringLiteral(">]]></Name></Tab></R>"),
+         QStringLiteral("<!-- <x") + flood +
+             QStringLiteral("> --><R><!-- ' --><Tab><Name><![CDATA[<x") + flood +
+             QStringLiteral(">]]></Name></Tab></R>"),
          true},
         {"a few declared in one list", declared(10, true), true},
         {"a few declared in lists of their own", declared(10, false), true},
@@ -358,14 +369,15 @@ TEST(LibIndexRead, AnElementWithAbsurdlyManyAttributesIsDamaged) {
          false},
     };
     for (const Case& c : cases) {
-        const QByteArray encodings[] = {c.Xml.toUtf8(),
-                                        QByteArray("\xFF\xFE") +
-                                            QByteArray(reinterpret_cast<const char*>(c.Xml.utf16()),
-                                                       c.Xml.size() * 2)};
+        const QByteArray encodings[] = {
+            c.Xml.toUtf8(),
+            QByteArray("\xFF\xFE") +
+                QByteArray(reinterpret_cast<const char*>(c.Xml.utf16()), c.Xml.size() * 2)};
         for (const QByteArray& bytes : encodings) {
             std::vector<TIndexTab> tabs;
             QString error;
-            EXPECT_EQ(ReadLibIndex(bytes, tabs, &error), c.Reads) << c.What << ": " << error.toStdString();
+            EXPECT_EQ(ReadLibIndex(bytes, tabs, &error), c.Reads)
+                << c.What << ": " << error.toStdString();
             if (c.Reads) {
                 ASSERT_EQ(tabs.size(), 1u) << c.What;
             } else {

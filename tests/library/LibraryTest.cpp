@@ -180,7 +180,8 @@ TEST_F(LibraryTest, SaveToFileKeepsTheIndexWhenAKeyCannotBeWrittenInIt) {
     Lib.RegComponents()[1].CompKey = QStringLiteral("bad\x01key");
     QString error;
     EXPECT_FALSE(Lib.SaveToFile(&error));
-    EXPECT_EQ(error, QStringLiteral("the key of \"TOr\" holds a character the library index cannot hold"));
+    EXPECT_EQ(error,
+              QStringLiteral("the key of \"TOr\" holds a character the library index cannot hold"));
     EXPECT_EQ(ReadAll(Dir.Path() + "Lib.xml"), before);
     Lib.RegComponents()[1].CompKey = QStringLiteral("good\r\nkey");
     EXPECT_TRUE(Lib.SaveToFile(&error)) << error.toStdString();

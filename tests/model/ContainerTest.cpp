@@ -1,11 +1,11 @@
 // The document container: clearing, the modified mark, scrolling on the grid, the selection and
 // the move directions it prepares.
-#include "support/CircuitBuilder.h"
-#include "support/FakeHost.h"
-#include "model/Invariants.h"
-#include "support/SampleCircuit.h"
 #include "files/DocTree.h"
 #include "model/CrcDoc.h"
+#include "model/Invariants.h"
+#include "support/CircuitBuilder.h"
+#include "support/FakeHost.h"
+#include "support/SampleCircuit.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,8 @@ TEST_F(Container, ClearOnAnEmptyDocumentOnlyRepaints) {
     doc.Clear();
     EXPECT_EQ(host.Repaints, 1);
     EXPECT_EQ(host.CloseCalls + host.InspectorRefreshes + int(host.Messages.size()), 0);
-    for (const QString& s : host.Status) EXPECT_TRUE(s.isEmpty());
+    for (const QString& s : host.Status)
+        EXPECT_TRUE(s.isEmpty());
 }
 
 TEST_F(Container, ClearReleasesJunctionsOnceAndEmptiesEveryList) {
@@ -148,7 +149,8 @@ TEST_F(Selection, ResetSelectionEmptiesListsMarksItemsAndMoveDirections) {
     tree.SelectAdd(LinkItem(s.Free)); // selected in the tree only
     bool anyMoveDir = false;
     for (TLink* l : doc.SelectedLinkList())
-        for (PLinkNode n : l->Nodes) anyMoveDir = anyMoveDir || n->MoveDir != mdNone;
+        for (PLinkNode n : l->Nodes)
+            anyMoveDir = anyMoveDir || n->MoveDir != mdNone;
     ASSERT_TRUE(anyMoveDir);
     const std::vector<TLink*> was = doc.SelectedLinkList();
 
@@ -195,6 +197,7 @@ TEST_F(Selection, JunctionOnACrossedWireLeftBehindSlidesAlongIt) {
 TEST_F(Selection, AWireWithBothEndsSelectedMovesRigidly) {
     doc.SelectTreeNodeComponents(s.Or->TreeNode());
     ASSERT_EQ(doc.SelectedLinkList(), std::vector<TLink*>{s.Loop});
-    for (PLinkNode n : s.Loop->Nodes) EXPECT_EQ(n->MoveDir, mdAll);
+    for (PLinkNode n : s.Loop->Nodes)
+        EXPECT_EQ(n->MoveDir, mdAll);
 }
 } // namespace

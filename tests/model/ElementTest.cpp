@@ -1,10 +1,10 @@
 // Placed elements: marker geometry, component pin arrays, connection points, tree items.
-#include "support/CircuitBuilder.h"
-#include "support/FakeHost.h"
 #include "files/DocTree.h"
 #include "library/Lib.h"
 #include "model/Connection.h"
 #include "model/CrcDoc.h"
+#include "support/CircuitBuilder.h"
+#include "support/FakeHost.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -27,8 +27,10 @@ TEST_P(MarkerGeometry, SizeAndPinArraysFollowTheCode) {
     EXPECT_EQ(m.Output().size(), c.Outputs);
     EXPECT_EQ(m.MainNode(), nullptr);
     EXPECT_EQ(m.IntVal(), 0u);
-    for (PLinkNode n : m.Input()) EXPECT_EQ(n, nullptr);
-    for (PLinkNode n : m.Output()) EXPECT_EQ(n, nullptr);
+    for (PLinkNode n : m.Input())
+        EXPECT_EQ(n, nullptr);
+    for (PLinkNode n : m.Output())
+        EXPECT_EQ(n, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllEightKinds, MarkerGeometry,
@@ -47,8 +49,10 @@ TEST(ElementCodes, InputsAreOddOutputsEven) {
         EXPECT_EQ(IsInputMarkerCode(code), code % 2 != 0) << code;
         EXPECT_EQ(IsOutputMarkerCode(code), code % 2 == 0) << code;
     }
-    for (int32_t code : {int32_t(ecSelect), int32_t(ecLink), 0, 5, -11}) EXPECT_FALSE(IsMarkerCode(code)) << code;
-    for (int d = 0; d < 4; ++d) EXPECT_EQ(OppositeDir(OppositeDir(d)), d);
+    for (int32_t code : {int32_t(ecSelect), int32_t(ecLink), 0, 5, -11})
+        EXPECT_FALSE(IsMarkerCode(code)) << code;
+    for (int d = 0; d < 4; ++d)
+        EXPECT_EQ(OppositeDir(OppositeDir(d)), d);
     EXPECT_EQ(OppositeDir(dirUp), dirDown);
     EXPECT_EQ(OppositeDir(dirLeft), dirRight);
 }
@@ -72,7 +76,8 @@ TEST(Component, TakesSizeAndPinCountsFromItsRecord) {
     EXPECT_EQ(c.Height(), 41);
     EXPECT_TRUE(c.Input().empty());
     ASSERT_EQ(c.Output().size(), 3u);
-    for (PLinkNode n : c.Output()) EXPECT_EQ(n, nullptr);
+    for (PLinkNode n : c.Output())
+        EXPECT_EQ(n, nullptr);
     ASSERT_NE(c.MainNode(), nullptr);
     EXPECT_FALSE(c.Selected());
     EXPECT_TRUE(c.Name().isEmpty());
@@ -84,7 +89,7 @@ TEST(ConnectionPoints, MarkersAndComponents) {
     const int32_t wide = lib.AddComponent(Record(31, {1, 3}, {2}));
     const int32_t exact = lib.AddComponent(Record(40, {1}, {1}));
     TIOMarker in1(ecInput1, 10), out1(ecOutput1, 10), in8(ecInput8, 10), out8(ecOutput8, 10);
-    in1.SetPosition(95, 95);  // placed on (100, 100)
+    in1.SetPosition(95, 95); // placed on (100, 100)
     out1.SetPosition(95, 95);
     in8.SetPosition(100, 100);
     out8.SetPosition(100, 100);

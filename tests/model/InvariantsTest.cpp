@@ -1,6 +1,6 @@
 // The invariant checker finds each kind of broken circuit.
-#include "support/FakeHost.h"
 #include "model/Invariants.h"
+#include "support/FakeHost.h"
 #include "support/SampleCircuit.h"
 
 #include <functional>
@@ -31,31 +31,29 @@ TEST_P(InvariantChecker, FindsTheFault) {
     GetParam().Break(doc, s);
     const QStringList v = CheckInvariants(doc);
     EXPECT_TRUE(v.join('\n').contains(QLatin1String(GetParam().Expect)))
-        << "violations:\n" << v.join('\n').toStdString();
+        << "violations:\n"
+        << v.join('\n').toStdString();
     if (GetParam().Repair) GetParam().Repair(doc, s);
 }
 
-PLinkNode FreeNode(TSampleCircuit& s, int i) { return s.Free->Nodes[size_t(i)]; }
+PLinkNode FreeNode(TSampleCircuit& s, int i) {
+    return s.Free->Nodes[size_t(i)];
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, InvariantChecker,
     ::testing::Values(
         TBreakCase{"OneSidedSlot",
-                   [](TCircuitDoc&, TSampleCircuit& s) {
-                       FreeNode(s, 1)->Child[dirUp] = nullptr;
-                   },
+                   [](TCircuitDoc&, TSampleCircuit& s) { FreeNode(s, 1)->Child[dirUp] = nullptr; },
                    "does not point back"},
-        TBreakCase{"OffAxis",
-                   [](TCircuitDoc&, TSampleCircuit& s) { FreeNode(s, 2)->Y += 10; },
+        TBreakCase{"OffAxis", [](TCircuitDoc&, TSampleCircuit& s) { FreeNode(s, 2)->Y += 10; },
                    "off the axis"},
-        TBreakCase{"WrongSide",
-                   [](TCircuitDoc&, TSampleCircuit& s) { FreeNode(s, 2)->X = 700; },
+        TBreakCase{"WrongSide", [](TCircuitDoc&, TSampleCircuit& s) { FreeNode(s, 2)->X = 700; },
                    "on the other side"},
-        TBreakCase{"ListOrderNotNeighbours",
-                   [](TCircuitDoc&, TSampleCircuit& s) {
-                       std::swap(s.Free->Nodes[0], s.Free->Nodes[1]);
-                   },
-                   "are not neighbours"},
+        TBreakCase{
+            "ListOrderNotNeighbours",
+            [](TCircuitDoc&, TSampleCircuit& s) { std::swap(s.Free->Nodes[0], s.Free->Nodes[1]); },
+            "are not neighbours"},
         TBreakCase{"NotInOwnerLink",
                    [](TCircuitDoc&, TSampleCircuit& s) { FreeNode(s, 0)->OwnerLink = s.Loop; },
                    "does not stand in its OwnerLink's list"},

@@ -33,7 +33,8 @@ std::set<std::pair<int, int>> Pixels(std::initializer_list<std::pair<int, int>> 
 std::set<std::pair<int, int>> Block(int x1, int x2, int y1, int y2) {
     std::set<std::pair<int, int>> s;
     for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x) s.emplace(x, y);
+        for (int x = x1; x <= x2; ++x)
+            s.emplace(x, y);
     return s;
 }
 
@@ -63,9 +64,9 @@ TEST(PlainCanvas, LinesLandOnTheirScaledPixelsAndAreCutToTheCanvas) {
         {"wholly left of the canvas", -500, 20, -11, 20, {}},
         {"below the canvas", 0, 100, 150, 100, {}},
         {"a single point", 55, 55, 55, 55, Pixels({{5, 5}})},
-        {"diagonal", 0, 0, 95, 95, Block(0, 0, 0, 0) + Pixels({{1, 1}, {2, 2}, {3, 3}, {4, 4},
-                                                                  {5, 5}, {6, 6}, {7, 7}, {8, 8},
-                                                                  {9, 9}})},
+        {"diagonal", 0, 0, 95, 95,
+         Block(0, 0, 0, 0) +
+             Pixels({{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 9}})},
         {"diagonal from far away", INT_MIN, INT_MIN, 45, 45,
          Pixels({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}})},
     };
@@ -135,8 +136,10 @@ TEST(PlainCanvas, ZoomedOutDrawingMatchesQtsOwnDrawingOfThePlainShapes) {
         return false;
     };
     size_t strayA = 0, strayB = 0;
-    for (auto px : a) strayA += !near(b, px);
-    for (auto px : b) strayB += !near(a, px);
+    for (auto px : a)
+        strayA += !near(b, px);
+    for (auto px : b)
+        strayB += !near(a, px);
     EXPECT_EQ(strayA, 0u);
     EXPECT_EQ(strayB, 0u);
 }
@@ -151,17 +154,26 @@ TEST_F(PaintTest, APartPaintsAsTheSameCutOfALargerPaint) {
     std::mt19937 rng(7);
     auto name = [&](int n) {
         QString s;
-        for (int i = 0; i < n; ++i) s += QChar('a' + int(rng() % 26));
+        for (int i = 0; i < n; ++i)
+            s += QChar('a' + int(rng() % 26));
         return s;
     };
     for (int i = 0; i < 120; ++i) {
         const int x = 40 + int(rng() % 1800) / 10 * 10, y = 40 + int(rng() % 1200) / 10 * 10;
         const int len = int(rng() % 4 == 0 ? 30 + rng() % 40 : 1 + rng() % 6);
         switch (rng() % 4) {
-        case 0: B.AddComponent(Gates.And, x, y)->SetName(name(len)); break;
-        case 1: B.AddInput(ecInput1, x, y, name(len)); break;
-        case 2: B.AddOutput(ecOutput1, x, y, name(len)); break;
-        default: B.AddInput(ecInput8, x, y, name(len))->SetIntVal(uint32_t(rng() % 256)); break;
+        case 0:
+            B.AddComponent(Gates.And, x, y)->SetName(name(len));
+            break;
+        case 1:
+            B.AddInput(ecInput1, x, y, name(len));
+            break;
+        case 2:
+            B.AddOutput(ecOutput1, x, y, name(len));
+            break;
+        default:
+            B.AddInput(ecInput8, x, y, name(len))->SetIntVal(uint32_t(rng() % 256));
+            break;
         }
     }
     for (int i = 0; i < 60; ++i) {

@@ -22,7 +22,8 @@ TEST_P(WireColourTest, SegmentTakesTheColourOfItsValueOnlyWhenHighlighting) {
     const WireColourCase& tc = GetParam();
     Host.Highlighting = tc.Highlighting;
     TLink* link = B.FreeLink({{50, 50}, {150, 50}});
-    for (TLinkNode* n : link->Nodes) n->Color = tc.Colour;
+    for (TLinkNode* n : link->Nodes)
+        n->Color = tc.Colour;
     const QImage img = Render();
     EXPECT_EQ(Px(img, 100, 50), tc.Expected);
     EXPECT_EQ(Px(img, 100, 51), kWhitePx);
@@ -153,24 +154,23 @@ TEST_P(LabelTest, LabelStandsWhereItsKindPutsItAndOnlyWhenItsOptionIsOn) {
     EXPECT_TRUE(InkBox(img, labelRoom).isNull());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LabelTest,
-    // A 1-bit input's label ends 5 pixels left of it (6 pixels per character); a 1-bit output's
-    // starts one and a half cells right of it; multi-bit markers and components carry theirs
-    // above, at Y - C - 5.
-    ::testing::Values(LabelCase{ecInput1, false, "abcd", -29, 0},
-                      LabelCase{ecInput1, false, "Input12", -47, 0},
-                      LabelCase{ecOutput1, false, "Out", 15, 0},
-                      LabelCase{ecInput8, false, "Bus", 0, -15},
-                      LabelCase{ecOutput32, false, "Word", 0, -15},
-                      LabelCase{0, true, "Or7", 0, -15}));
+INSTANTIATE_TEST_SUITE_P(Cases, LabelTest,
+                         // A 1-bit input's label ends 5 pixels left of it (6 pixels per character);
+                         // a 1-bit output's starts one and a half cells right of it; multi-bit
+                         // markers and components carry theirs above, at Y - C - 5.
+                         ::testing::Values(LabelCase{ecInput1, false, "abcd", -29, 0},
+                                           LabelCase{ecInput1, false, "Input12", -47, 0},
+                                           LabelCase{ecOutput1, false, "Out", 15, 0},
+                                           LabelCase{ecInput8, false, "Bus", 0, -15},
+                                           LabelCase{ecOutput32, false, "Word", 0, -15},
+                                           LabelCase{0, true, "Or7", 0, -15}));
 
 TEST_F(PaintTest, SelectedComponentHasEightMarks) {
     TBaseComponent* gate = B.AddComponent(Gates.And, 100, 100, "G");
     const int x = gate->X(), y = gate->Y(), w = gate->Width(), h = gate->Height();
-    const QPoint marks[8] = {{x, y},         {x + w / 2, y},     {x + w, y},
-                             {x, y + h / 2}, {x + w, y + h / 2}, {x, y + h},
-                             {x + w / 2, y + h}, {x + w, y + h}};
+    const QPoint marks[8] = {
+        {x, y},     {x + w / 2, y},     {x + w, y},    {x, y + h / 2}, {x + w, y + h / 2},
+        {x, y + h}, {x + w / 2, y + h}, {x + w, y + h}};
     Host.CompLabels = false;
     QImage img = Render();
     // Unselected: the body is white, so no mark pixel one step inside the corners.
@@ -230,7 +230,8 @@ TEST_F(PaintTest, UsedAreaCoversElementsLabelsAndWires) {
     const QRect used = Doc.UsedArea();
     EXPECT_TRUE(used.contains(QRect(in->X(), in->Y(), in->Width(), in->Height())));
     EXPECT_LE(used.left(), in->X() - 6 * 8 - 5);
-    EXPECT_TRUE(used.contains(QRect(gate->X() - 10, gate->Y(), gate->Width() + 20, gate->Height())));
+    EXPECT_TRUE(
+        used.contains(QRect(gate->X() - 10, gate->Y(), gate->Width() + 20, gate->Height())));
     EXPECT_TRUE(used.contains(QPoint(800, 100)));
     EXPECT_TRUE(used.contains(QPoint(700, 100)));
     EXPECT_GE(used.top(), 90);

@@ -1,9 +1,9 @@
 // A document with the test gates registered, painted into an image for pixel checks.
 #pragma once
 
+#include "model/CrcDoc.h"
 #include "support/CircuitBuilder.h"
 #include "support/FakeHost.h"
-#include "model/CrcDoc.h"
 
 #include <QImage>
 #include <QPainter>

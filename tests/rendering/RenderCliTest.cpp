@@ -23,10 +23,10 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(LibDir.IsValid());
-        ASSERT_TRUE(LibDir.WriteFile("Gates/TNot.ga",
-                                     ComponentFileBytes(SampleComponent("Not", 1, 1), TestKey("Not"))));
-        ASSERT_TRUE(LibDir.WriteIndex(
-            LibIndexBytes({{"Gates", 1, {{"TNot", 1, TestKey("Not"), {}}}}})));
+        ASSERT_TRUE(LibDir.WriteFile(
+            "Gates/TNot.ga", ComponentFileBytes(SampleComponent("Not", 1, 1), TestKey("Not"))));
+        ASSERT_TRUE(
+            LibDir.WriteIndex(LibIndexBytes({{"Gates", 1, {{"TNot", 1, TestKey("Not"), {}}}}})));
         Circuit = Temp.path() + "/not.wbk";
         TFakeHost host;
         ASSERT_TRUE(host.Lib.Init(LibDir.Path()));
@@ -93,17 +93,18 @@ class RenderCliErrorTest : public RenderCliTest,
 TEST_P(RenderCliErrorTest, BadArgumentsAndFilesGiveTheirStatus) {
     QString err;
     QStringList args = GetParam().Args;
-    for (QString& a : args) a.replace("$TMP", Temp.path());
+    for (QString& a : args)
+        a.replace("$TMP", Temp.path());
     EXPECT_EQ(Render(args, &err), GetParam().Status);
     EXPECT_FALSE(err.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RenderCliErrorTest,
-    ::testing::Values(RenderErrorCase{{}, 64},                                      // no -o
-                      RenderErrorCase{{"-o", "$TMP/x.png", "Nobody=1"}, 64},        // no such input
-                      RenderErrorCase{{"-o", "$TMP/x.png", "In=7"}, 64},            // bad value
-                      RenderErrorCase{{"-o", "$TMP/no/such/dir/x.png"}, 65}));     // cannot write
+    ::testing::Values(RenderErrorCase{{}, 64},                                 // no -o
+                      RenderErrorCase{{"-o", "$TMP/x.png", "Nobody=1"}, 64},   // no such input
+                      RenderErrorCase{{"-o", "$TMP/x.png", "In=7"}, 64},       // bad value
+                      RenderErrorCase{{"-o", "$TMP/no/such/dir/x.png"}, 65})); // cannot write
 
 TEST_F(RenderCliTest, AFileThatCannotBeOpenedGivesStatus65) {
     QString err;
@@ -111,7 +112,8 @@ TEST_F(RenderCliTest, AFileThatCannotBeOpenedGivesStatus65) {
                       Temp.path() + "/x.png"},
                      nullptr, &err),
               65);
-    EXPECT_TRUE(err.contains("The file cannot be opened, the file probably damaged.")) << err.toStdString();
+    EXPECT_TRUE(err.contains("The file cannot be opened, the file probably damaged."))
+        << err.toStdString();
 }
 
 } // namespace

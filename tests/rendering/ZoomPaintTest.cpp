@@ -43,7 +43,9 @@ TEST_F(PaintTest, AMultiBitMarkerShowsItsValueAndItsBitsWhenAsked) {
     const int c = Doc.CellSize();
     for (int bit = 0; bit < 8; ++bit) {
         const int y = in->Y() + (bit + 1) * c;
-        EXPECT_EQ(Px(coloured, in->X() + in->Width() + c / 2, y), ((0xA5 >> bit) & 1) ? kRedPx : kBluePx) << bit;
+        EXPECT_EQ(Px(coloured, in->X() + in->Width() + c / 2, y),
+                  ((0xA5 >> bit) & 1) ? kRedPx : kBluePx)
+            << bit;
     }
     // Without Marker Values the stubs stay gray, as the plain drawing has them.
     Host.MarkerValueText = false;
@@ -106,7 +108,8 @@ TEST_F(PaintTest, ZoomedOutTheDrawingGetsPlainer) {
     EXPECT_NE(inside, kWhitePx);
     EXPECT_NE(inside, kBlackPx);
     // The whole picture is covered with the background at every scale.
-    for (const QImage* img : {&full, &small, &plain}) EXPECT_EQ(Px(*img, img->width() - 1, img->height() - 1), kWhitePx);
+    for (const QImage* img : {&full, &small, &plain})
+        EXPECT_EQ(Px(*img, img->width() - 1, img->height() - 1), kWhitePx);
 }
 
 TEST_F(PaintTest, AnImageAtAScaleHasTheScaledSize) {
@@ -117,7 +120,8 @@ TEST_F(PaintTest, AnImageAtAScaleHasTheScaledSize) {
     const QImage two = RenderDocumentImage(Doc, 10, 2.0);
     EXPECT_EQ(two.size(), one.size() * 2);
     // The marker's red body, at (x, y) in one and (2x, 2y) in the other.
-    const QPoint body = QPoint(in->X() + 5, in->Y() + 5) - Doc.UsedArea().adjusted(-10, -10, 10, 10).topLeft();
+    const QPoint body =
+        QPoint(in->X() + 5, in->Y() + 5) - Doc.UsedArea().adjusted(-10, -10, 10, 10).topLeft();
     EXPECT_EQ(Px(one, body.x(), body.y()), kRedPx);
     EXPECT_EQ(Px(two, 2 * body.x(), 2 * body.y()), kRedPx);
 }

@@ -51,7 +51,8 @@ TEST(AboutBox, ShowsNameAndVersionAndAnimatesEveryTenthOfASecond) {
     const int now = box.Picture()->Step();
     box.Picture()->Advance();
     EXPECT_NE(box.Picture()->Step(), now);
-    for (int i = 0; i < 3; ++i) box.Picture()->Advance();
+    for (int i = 0; i < 3; ++i)
+        box.Picture()->Advance();
     EXPECT_EQ(box.Picture()->Step(), now);
     box.hide();
     EXPECT_FALSE(box.Timer().isActive());
@@ -75,7 +76,8 @@ TEST(IOResultsDialog, ListsEveryMarkerWithItsBits) {
     QTreeWidgetItem* bus = in->topLevelItem(1);
     EXPECT_EQ(bus->text(0), "In - 5");
     QStringList bits;
-    for (int i = 0; i < bus->childCount(); ++i) bits << bus->child(i)->text(0);
+    for (int i = 0; i < bus->childCount(); ++i)
+        bits << bus->child(i)->text(0);
     EXPECT_EQ(bits, QStringList({"#0 - 1", "#1 - 0", "#2 - 1", "#3 - 0", "#4 - 0", "#5 - 0",
                                  "#6 - 0", "#7 - 0"}));
     ASSERT_EQ(form.OutputView()->topLevelItemCount(), 1);

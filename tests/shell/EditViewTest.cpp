@@ -4,8 +4,8 @@
 
 #include "library/Lib.h"
 #include "model/Connection.h"
-#include "shell/DocView.h"
 #include "model/Invariants.h"
+#include "shell/DocView.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -114,24 +114,40 @@ TEST_P(InspectorRowsTest, ShowsTheRowsOfTheElementKind) {
         EXPECT_EQ(Inspector->RowType(i), tc.Types[size_t(i)]) << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, InspectorRowsTest,
-    ::testing::Values(
-        RowsCase{"OneBitInput", 0, {"Name", "Left", "Top", "Value"}, {"A", "95", "95", "True"},
-                 {rtText, rtReadOnly, rtReadOnly, rtBool}},
-        RowsCase{"ByteInput", 1, {"Name", "Left", "Top", "Value"}, {"Bus", "100", "100", "200"},
-                 {rtText, rtReadOnly, rtReadOnly, rtText}},
-        RowsCase{"OneBitOutput", 2, {"Name", "Left", "Top", "Value"}, {"Y", "95", "95", "False"},
-                 {rtText, rtReadOnly, rtReadOnly, rtReadOnly}},
-        RowsCase{"WordOutput", 3, {"Name", "Left", "Top", "Value"},
-                 {"W", "100", "100", "4294967295"}, {rtText, rtReadOnly, rtReadOnly, rtReadOnly}},
-        RowsCase{"Component", 4,
-                 {"Name", "Left", "Top", "Input count", "Output count", "Weight"},
-                 {"X1", "200", "100", "2", "1", "4"},
-                 {rtText, rtReadOnly, rtReadOnly, rtReadOnly, rtReadOnly, rtReadOnly}},
-        RowsCase{"Link", 5, {"Name", "Length", "Node Count"}, {"Wire", "70", "3"},
-                 {rtText, rtReadOnly, rtReadOnly}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, InspectorRowsTest,
+                         ::testing::Values(RowsCase{"OneBitInput",
+                                                    0,
+                                                    {"Name", "Left", "Top", "Value"},
+                                                    {"A", "95", "95", "True"},
+                                                    {rtText, rtReadOnly, rtReadOnly, rtBool}},
+                                           RowsCase{"ByteInput",
+                                                    1,
+                                                    {"Name", "Left", "Top", "Value"},
+                                                    {"Bus", "100", "100", "200"},
+                                                    {rtText, rtReadOnly, rtReadOnly, rtText}},
+                                           RowsCase{"OneBitOutput",
+                                                    2,
+                                                    {"Name", "Left", "Top", "Value"},
+                                                    {"Y", "95", "95", "False"},
+                                                    {rtText, rtReadOnly, rtReadOnly, rtReadOnly}},
+                                           RowsCase{"WordOutput",
+                                                    3,
+                                                    {"Name", "Left", "Top", "Value"},
+                                                    {"W", "100", "100", "4294967295"},
+                                                    {rtText, rtReadOnly, rtReadOnly, rtReadOnly}},
+                                           RowsCase{"Component",
+                                                    4,
+                                                    {"Name", "Left", "Top", "Input count",
+                                                     "Output count", "Weight"},
+                                                    {"X1", "200", "100", "2", "1", "4"},
+                                                    {rtText, rtReadOnly, rtReadOnly, rtReadOnly,
+                                                     rtReadOnly, rtReadOnly}},
+                                           RowsCase{"Link",
+                                                    5,
+                                                    {"Name", "Length", "Node Count"},
+                                                    {"Wire", "70", "3"},
+                                                    {rtText, rtReadOnly, rtReadOnly}}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(InspectorTest, AComponentMakesItSixRowsHighAndAMarkerLeavesThat) {
     Inspector->SetObject(ccInput, B.AddInput(ecInput1, 100, 100, "A"));

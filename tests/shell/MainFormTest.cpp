@@ -195,7 +195,8 @@ TEST_P(SaveAsTest, NameWithoutExtensionGetsWbkOthersAreKeptAsTyped) {
     Form->SaveNames = {TempFile(tc.Typed)};
     EXPECT_TRUE(Form->ActSaveAsExecute());
     ASSERT_EQ(Form->SaveOffers.size(), 1u);
-    EXPECT_TRUE(Form->SaveOffers[0].endsWith("/Projects/New 1.wbk")) << Form->SaveOffers[0].toStdString();
+    EXPECT_TRUE(Form->SaveOffers[0].endsWith("/Projects/New 1.wbk"))
+        << Form->SaveOffers[0].toStdString();
     const QString written = TempFile(tc.Written);
     EXPECT_TRUE(QFile::exists(written));
     EXPECT_EQ(Doc().DocPath(), written);
@@ -246,9 +247,9 @@ struct CloseCase {
     const char* Name;
     bool Modified;
     std::vector<TMsgResult> Answers;
-    bool SaveGiven;     // the save dialog gets a name (else it is cancelled)
-    bool Closed;        // the document's tab is gone
-    bool Asked;         // the question was asked
+    bool SaveGiven; // the save dialog gets a name (else it is cancelled)
+    bool Closed;    // the document's tab is gone
+    bool Asked;     // the question was asked
 };
 
 class CloseFlowTest : public MainFormTest, public ::testing::WithParamInterface<CloseCase> {};
@@ -354,7 +355,8 @@ TEST_F(MainFormTest, SaveAllWritesOpenDocumentsAndAsksForNewOnes) {
     EXPECT_TRUE(Form->SaveOffers[0].endsWith("/New 1.wbk"));
     EXPECT_EQ(Form->TabCaptions(), QStringList({"a", "b", "New 2"}));
     EXPECT_EQ(Form->ActivDoc, Form->Sheet(2)->Doc()); // the active page's document again
-    for (int i = 0; i < 2; ++i) EXPECT_FALSE(Form->Sheet(i)->Doc()->Modified());
+    for (int i = 0; i < 2; ++i)
+        EXPECT_FALSE(Form->Sheet(i)->Doc()->Modified());
 }
 
 TEST_F(MainFormTest, SwitchingTabsRebindsTheDocumentAndItsStatus) {
@@ -559,8 +561,10 @@ TEST(MainFormWarnings, LibraryWarningsAreShownAtTheFirstActivation) {
     TTestLibrary lib;
     // The index names a component whose file is missing from its tab's folder.
     ASSERT_TRUE(lib.WriteFile("Gates/other.txt", "x"));
-    ASSERT_TRUE(lib.WriteIndex(LibIndexBytes(
-        {{QStringLiteral("Gates"), 1, {{QStringLiteral("TMissing"), 1, TestKey("Missing"), {}}}}})));
+    ASSERT_TRUE(lib.WriteIndex(
+        LibIndexBytes({{QStringLiteral("Gates"),
+                        1,
+                        {{QStringLiteral("TMissing"), 1, TestKey("Missing"), {}}}}})));
     TTestMainForm form(temp.path() + "/Params.ini", lib.Path());
     form.show();
     form.FormActivate();

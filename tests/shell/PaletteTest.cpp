@@ -36,11 +36,11 @@ protected:
         }
         ASSERT_TRUE(Dir.AddComponentFile("Hidden", "Mux", TestKey("Mux")));
         ASSERT_TRUE(Dir.AddComponentFile("Empty", "Lone", TestKey("Lone")));
-        ASSERT_TRUE(Dir.WriteIndex(LibIndexBytes(
-            {{"Gates", 1, gates},
-             {"Hidden", 0, {{"TMux", 1, TestKey("Mux"), {}}}},
-             {"Missing", 1, {}},
-             {"Empty", 1, {{"TLone", 0, TestKey("Lone"), {}}}}})));
+        ASSERT_TRUE(
+            Dir.WriteIndex(LibIndexBytes({{"Gates", 1, gates},
+                                          {"Hidden", 0, {{"TMux", 1, TestKey("Mux"), {}}}},
+                                          {"Missing", 1, {}},
+                                          {"Empty", 1, {{"TLone", 0, TestKey("Lone"), {}}}}})));
         ASSERT_TRUE(Lib.Init(Dir.Path()));
         Pages.resize(600, 64);
         Palette = std::make_unique<TPalettePages>(Lib, Pages, [this] { ++LinkModeResets; });
@@ -69,8 +69,8 @@ TEST_F(PaletteTest, TheIOMarkerPageHoldsTheNineMarkerButtons) {
     EXPECT_EQ(io->Arrow()->Tag(), -1);
     EXPECT_TRUE(io->Arrow()->Down());
     EXPECT_EQ(io->Panel()->width(), 320);
-    const QStringList hints = {"Link",       "Input (1)",  "Output (1)",
-                               "Input (8)",  "Output (8)", "Input (16)",
+    const QStringList hints = {"Link",        "Input (1)",  "Output (1)",
+                               "Input (8)",   "Output (8)", "Input (16)",
                                "Output (16)", "Input (32)", "Output (32)"};
     ASSERT_EQ(io->Buttons().size(), 9);
     for (int k = 0; k < 9; ++k) {
@@ -114,7 +114,8 @@ TEST_F(PaletteTest, ClicksSetTheOperationCodeAndKeepOneButtonDownPerPage) {
     Click(io->Arrow());
     EXPECT_EQ(Lib.OperationID(), -1);
     EXPECT_TRUE(io->Arrow()->Down());
-    for (TSpeedButton* b : io->Buttons()) EXPECT_FALSE(b->Down());
+    for (TSpeedButton* b : io->Buttons())
+        EXPECT_FALSE(b->Down());
     Click(io->Arrow()); // the arrow stays down too
     EXPECT_TRUE(io->Arrow()->Down());
     EXPECT_EQ(LinkModeResets, 5);
@@ -142,7 +143,8 @@ TEST_F(PaletteTest, ResetOperationPutsEveryPageOnItsArrow) {
     EXPECT_EQ(Lib.OperationID(), -1);
     for (int i = 0; i < Palette->PageCount(); ++i) {
         EXPECT_TRUE(Palette->Page(i)->Arrow()->Down()) << i;
-        for (TSpeedButton* b : Palette->Page(i)->Buttons()) EXPECT_FALSE(b->Down());
+        for (TSpeedButton* b : Palette->Page(i)->Buttons())
+            EXPECT_FALSE(b->Down());
     }
 }
 
@@ -152,7 +154,8 @@ TEST_F(PaletteTest, RebuildingKeepsTheOperationButPutsTheArrowsDown) {
     EXPECT_EQ(Lib.OperationID(), -4);
     EXPECT_EQ(Palette->PageCount(), 3);
     EXPECT_TRUE(Palette->Page(0)->Arrow()->Down());
-    for (TSpeedButton* b : Palette->Page(0)->Buttons()) EXPECT_FALSE(b->Down());
+    for (TSpeedButton* b : Palette->Page(0)->Buttons())
+        EXPECT_FALSE(b->Down());
 }
 
 TEST_F(PaletteTest, TheScrollerHoldsWholeButtonsAndScrollsOneButtonAStep) {

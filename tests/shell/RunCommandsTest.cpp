@@ -141,7 +141,8 @@ TEST_F(RunCommands, TheRunMenuSitsBetweenViewAndComponentWithItsCommandsAndShort
     for (QAction* a : run->actions())
         items << (a->isSeparator() ? QStringLiteral("-")
                                    : a->text() + " " + a->shortcut().toString());
-    EXPECT_EQ(items, QStringList({"Run F9", "Run Until Stable Shift+F9", "-", "Test Vectors... Ctrl+T"}));
+    EXPECT_EQ(items,
+              QStringList({"Run F9", "Run Until Stable Shift+F9", "-", "Test Vectors... Ctrl+T"}));
 
     // No key starts two commands.
     QHash<QString, QString> owner;
@@ -227,7 +228,8 @@ TEST_F(TestVectors, ListEveryRowAndMarkTheWrongOutputOfTheFailingRow) {
         header << Model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
     EXPECT_EQ(header, QStringList({"Line", "A", "B", "S", "C", "Result"}));
     EXPECT_EQ(Results(), QStringList({"pass", "pass", "fail", "pass"}));
-    for (int row = 0; row < 4; ++row) EXPECT_EQ(Cell(row, 0), QString::number(row + 3));
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(Cell(row, 0), QString::number(row + 3));
 
     // The wrong row: its carry cell says what came out and what the file wanted.
     const int c = 4;

@@ -16,7 +16,8 @@ TLibComponent Gate(const QString& name, int inputs) {
 void ShellTest::MakeLibrary() {
     ASSERT_TRUE(LibDir.IsValid());
     std::vector<TIndexComponent> items;
-    for (const auto& [name, inputs] : {std::pair<const char*, int>{"And", 2}, {"Or", 2}, {"Not", 1}}) {
+    for (const auto& [name, inputs] :
+         {std::pair<const char*, int>{"And", 2}, {"Or", 2}, {"Not", 1}}) {
         const QString cls = QString::fromLatin1(name);
         ASSERT_TRUE(LibDir.WriteFile(QStringLiteral("Gates/T") + cls + QStringLiteral(".ga"),
                                      ComponentFileBytes(Gate(cls, inputs), TestKey(cls))));
@@ -44,7 +45,8 @@ void ShellTest::WriteSampleCircuit(const QString& path) {
     TCircuitDoc doc(*Form);
     TCircuitBuilder b(doc);
     TIOMarker* in = b.AddInput(ecInput1, 100, 100, QStringLiteral("In"));
-    TBaseComponent* gate = b.AddComponent(GateId(QStringLiteral("Not")), 200, 90, QStringLiteral("N1"));
+    TBaseComponent* gate =
+        b.AddComponent(GateId(QStringLiteral("Not")), 200, 90, QStringLiteral("N1"));
     TIOMarker* out = b.AddOutput(ecOutput1, 400, 100, QStringLiteral("Out"));
     b.Connect(TCircuitBuilder::Out(in), TCircuitBuilder::In(gate, 0));
     b.Connect(TCircuitBuilder::Out(gate, 0), TCircuitBuilder::In(out));

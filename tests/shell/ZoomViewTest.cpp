@@ -39,7 +39,9 @@ protected:
         EXPECT_TRUE(broken.isEmpty()) << broken.join(QLatin1Char('\n')).toStdString();
     }
     // The viewport position showing content point p at the view's zoom.
-    QPointF ToSurface(QPointF p) const { return (p - View->ContentAt(QPointF(0, 0))) * View->Zoom(); }
+    QPointF ToSurface(QPointF p) const {
+        return (p - View->ContentAt(QPointF(0, 0))) * View->Zoom();
+    }
     void Send(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held,
               Qt::KeyboardModifiers mods = {}) {
         QMouseEvent e(type, at, Surface->mapToGlobal(at), button, held, mods);
@@ -60,7 +62,8 @@ protected:
         MoveTo(from);
         Send(QEvent::MouseButtonPress, ToSurface(from), Qt::LeftButton, Qt::LeftButton);
         QPointF last = from;
-        for (QPointF p : path) MoveTo(last = p, Qt::LeftButton);
+        for (QPointF p : path)
+            MoveTo(last = p, Qt::LeftButton);
         Send(QEvent::MouseButtonRelease, ToSurface(last), Qt::LeftButton, Qt::NoButton);
         Check();
     }
@@ -152,8 +155,7 @@ TEST_F(ZoomView, PasteLandsUnderThePointerAtEveryZoom) {
         ASSERT_EQ(Doc().InputList().size(), 2u);
         const TIOMarker& copy = *Doc().InputList()[1];
         // Relative to where the view starts, so that the three views compare.
-        landed.push_back(QPoint(copy.X(), copy.Y()) -
-                         View->ContentAt(QPointF(0, 0)).toPoint());
+        landed.push_back(QPoint(copy.X(), copy.Y()) - View->ContentAt(QPointF(0, 0)).toPoint());
         Check();
     }
     // Within a cell of the spot at every zoom (the grid snaps it).

@@ -12,8 +12,7 @@ void MakeChain(TCircuitKit& kit, int gates);
 // the first layer as wide as the inputs, each next one twice as wide up to `width`. Gate i of a
 // layer reads nets i and i + 1 (wrapping) of the layer before; every net of the last layer
 // drives an output O0... No net is read by more than four pins.
-void MakeLayered(TCircuitKit& kit, int gates, int inputs = 16, int width = 1000,
-                 unsigned seed = 1);
+void MakeLayered(TCircuitKit& kit, int gates, int inputs = 16, int width = 1000, unsigned seed = 1);
 
 // P = A * B over `bits` bits (at most 16): 16-bit inputs A and B with pins 0 to bits-1 wired, a
 // 32-bit output P with pins 0 to 2*bits-1 wired. An array of And gates for the partial products

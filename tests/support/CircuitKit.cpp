@@ -43,11 +43,12 @@ bool WriteGateLibrary(const QString& libDir) {
     line(QStringLiteral("      <Show>True</Show>"));
     for (const TLibComponent& rec : scratch.RegComponents()) {
         const QString cls = QStringLiteral("T") + rec.ClassName;
-        if (!WriteComponentFile(libDir + QStringLiteral("Gates/") + cls + QStringLiteral(".ga"), rec,
-                                rec.CompKey))
+        if (!WriteComponentFile(libDir + QStringLiteral("Gates/") + cls + QStringLiteral(".ga"),
+                                rec, rec.CompKey))
             return false;
         line(QStringLiteral("      <Component>"));
-        line(QStringLiteral("        <ClassName><![CDATA[") + cls + QStringLiteral("]]></ClassName>"));
+        line(QStringLiteral("        <ClassName><![CDATA[") + cls +
+             QStringLiteral("]]></ClassName>"));
         line(QStringLiteral("        <Show>True</Show>"));
         line(QStringLiteral("        <Key><![CDATA[") + rec.CompKey + QStringLiteral("]]></Key>"));
         line(QStringLiteral("      </Component>"));

@@ -9,7 +9,7 @@ struct TSampleCircuit {
     TIOMarker *In1 = nullptr, *In8 = nullptr, *In16 = nullptr, *In32 = nullptr;
     TIOMarker *Out1 = nullptr, *Out8 = nullptr, *Out16 = nullptr, *Out32 = nullptr;
     TBaseComponent *And = nullptr, *Not = nullptr, *Xor = nullptr, *Or = nullptr;
-    TLink* NotToOut8 = nullptr; // the link the junction splits
+    TLink* NotToOut8 = nullptr;  // the link the junction splits
     TLink* ToJunction = nullptr; // the link that ends in the junction (Xor input 0)
     TLink* Loop = nullptr;       // Or's output back to Or's second input
     TLink* Free = nullptr;       // a wire on no pin

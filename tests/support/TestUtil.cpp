@@ -4,9 +4,15 @@
 #include <QProcess>
 #include <QStringList>
 
-QString SourceDir() { return QStringLiteral(WB_SOURCE_DIR); }
-QString BinDir() { return QStringLiteral(WB_BIN_DIR); }
-QString DefaultLibDir() { return SourceDir() + QStringLiteral("/resources/Lib/"); }
+QString SourceDir() {
+    return QStringLiteral(WB_SOURCE_DIR);
+}
+QString BinDir() {
+    return QStringLiteral(WB_BIN_DIR);
+}
+QString DefaultLibDir() {
+    return SourceDir() + QStringLiteral("/resources/Lib/");
+}
 
 QByteArray ReadAll(const QString& path) {
     QFile f(path);

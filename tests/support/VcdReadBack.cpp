@@ -55,7 +55,6 @@ TDump ThroughGtkWave(const QByteArray& vcd, QStringList* vars) {
     return dump;
 }
 
-
 QMap<QString, uint32_t> ValuesAt(const TDump& dump, uint64_t time) {
     auto it = dump.upperBound(time);
     if (it == dump.begin()) return {};

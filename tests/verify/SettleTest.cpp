@@ -123,7 +123,8 @@ TEST(Settle, ResetMemoryGivesTheCellsOfAFreshDocument) {
     doc.RunUntilStable(100);
     ASSERT_TRUE(Out(doc, "Q"));
     doc.ResetMemory();
-    for (uint8_t c : doc.Memory()) EXPECT_EQ(c, 0);
+    for (uint8_t c : doc.Memory())
+        EXPECT_EQ(c, 0);
     // From a fresh document and from a reset one, the same inputs give the same state.
     TCircuitKit fresh;
     MakeSRLatch(fresh);

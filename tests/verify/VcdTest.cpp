@@ -16,8 +16,8 @@ namespace {
 
 TEST(Vcd, WhatIsWrittenIsWhatAViewerReads) {
     std::mt19937 rng(7);
-    const std::vector<TVcdWriter::TSignal> sigs = {
-        {"clk", 1}, {"bus", 8}, {"word", 32}, {"two words", 16}, {"clk", 1}, {"x", 1}};
+    const std::vector<TVcdWriter::TSignal> sigs = {{"clk", 1},        {"bus", 8}, {"word", 32},
+                                                   {"two words", 16}, {"clk", 1}, {"x", 1}};
     std::vector<std::vector<uint32_t>> steps;
     for (int t = 0; t < 300; ++t) {
         std::vector<uint32_t> v;
@@ -32,7 +32,8 @@ TEST(Vcd, WhatIsWrittenIsWhatAViewerReads) {
     buffer.open(QIODevice::WriteOnly);
     {
         TVcdWriter w(buffer, "my circuit", sigs);
-        for (size_t t = 0; t < steps.size(); ++t) w.Step(2 * t, steps[t].data());
+        for (size_t t = 0; t < steps.size(); ++t)
+            w.Step(2 * t, steps[t].data());
     }
     QStringList vars;
     const TDump dump = ThroughGtkWave(buffer.data(), &vars);
@@ -44,7 +45,8 @@ TEST(Vcd, WhatIsWrittenIsWhatAViewerReads) {
         ASSERT_NE(it, dump.begin()) << t;
         --it;
         for (size_t s = 0; s < sigs.size(); ++s)
-            EXPECT_EQ(it.value().value(refs[qsizetype(s)]), steps[t][s]) << "time " << 2 * t << " " << refs[qsizetype(s)].toStdString();
+            EXPECT_EQ(it.value().value(refs[qsizetype(s)]), steps[t][s])
+                << "time " << 2 * t << " " << refs[qsizetype(s)].toStdString();
     }
 }
 
@@ -67,7 +69,8 @@ TEST(Vcd, AVectorTestGivesOneStepPerRowAndTwoPerPulse) {
     struct Want {
         uint64_t t;
         uint32_t s, r, q, qn;
-    } want[] = {{0, 0, 1, 0, 1}, {1, 0, 0, 0, 1}, {2, 1, 0, 1, 0}, {3, 0, 0, 1, 0}, {4, 0, 1, 0, 1}};
+    } want[] = {
+        {0, 0, 1, 0, 1}, {1, 0, 0, 0, 1}, {2, 1, 0, 1, 0}, {3, 0, 0, 1, 0}, {4, 0, 1, 0, 1}};
     for (const Want& w : want) {
         auto it = dump.upperBound(w.t);
         ASSERT_NE(it, dump.begin());
@@ -94,7 +97,9 @@ TEST(Vcd, LinksWithNamesOfTheirOwnAreSignalsAndDefaultNamesAreNot) {
     TVecError e;
     QByteArray text = "A[16] B[16] P[32]\n";
     for (int a = 0; a < 8; ++a)
-        for (int b = 0; b < 8; ++b) text += QByteArray::number(a) + ' ' + QByteArray::number(b) + ' ' + QByteArray::number(a * b) + '\n';
+        for (int b = 0; b < 8; ++b)
+            text += QByteArray::number(a) + ' ' + QByteArray::number(b) + ' ' +
+                    QByteArray::number(a * b) + '\n';
     ASSERT_TRUE(f.Parse(text, *k.Doc, &e));
     k.Doc->Build();
     QBuffer lanes, rows;

@@ -1,8 +1,8 @@
 // Reading vector files against a circuit's markers: the values each notation stands for, and
 // the first error of a bad file with its line.
+#include "verify/VectorFile.h"
 #include "support/CircuitKit.h"
 #include "support/TestUtil.h"
-#include "verify/VectorFile.h"
 
 #include <gtest/gtest.h>
 
@@ -131,7 +131,8 @@ TEST(VectorFile, TheFirstErrorIsReportedWithItsLine) {
         {"B\n2\n", "line 2: 2 does not fit the input B"},
         {"B\n-1\n", "line 2: -1 does not fit the input B"},
         {"W\n4294967296\n", "line 2: 4294967296 does not fit the 32-bit input W"},
-        {"W\n99999999999999999999\n", "line 2: 99999999999999999999 does not fit the 32-bit input W"},
+        {"W\n99999999999999999999\n",
+         "line 2: 99999999999999999999 does not fit the 32-bit input W"},
         {"Y\n0x1_0000\n", "line 2: 0x1_0000 does not fit the 16-bit output Y"},
         {"A\n0xG\n", "line 2: 0xG is not a value for the 8-bit input A"},
         {"A\n0b102\n", "line 2: 0b102 is not a value for the 8-bit input A"},
@@ -193,7 +194,8 @@ TEST(VectorFile, ValuesAreShownInTheFormTheFileUsed) {
         Markers m;
         TVectorFile f;
         TVecError e;
-        ASSERT_TRUE(m.Parse(QByteArray(c.column) + "\n" + c.text + "\n", f, &e)) << e.Text().toStdString();
+        ASSERT_TRUE(m.Parse(QByteArray(c.column) + "\n" + c.text + "\n", f, &e))
+            << e.Text().toStdString();
         const TVecCell& cell = f.Cells(f.Rows()[0])[0];
         const int bits = f.Columns()[0].Bits;
         EXPECT_EQ(TVectorFile::Format(c.got, cell, bits), QString::fromLatin1(c.gotText)) << c.text;

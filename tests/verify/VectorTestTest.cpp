@@ -1,16 +1,17 @@
 // Running vector files: rows in order with their state, clock pulses, resets, the failing rows
 // with what they got, and 64 rows per pass giving exactly what row-by-row runs give.
+#include "verify/VectorTest.h"
 #include "support/CircuitGen.h"
 #include "support/TestUtil.h"
 #include "verify/VectorFile.h"
-#include "verify/VectorTest.h"
 
 #include <gtest/gtest.h>
 #include <random>
 
 namespace {
 
-TVecReport RunText(TCircuitDoc& doc, const QByteArray& text, TVectorFile& file, int maxRuns = 1000) {
+TVecReport RunText(TCircuitDoc& doc, const QByteArray& text, TVectorFile& file,
+                   int maxRuns = 1000) {
     TVecError e;
     EXPECT_TRUE(file.Parse(text, doc, &e)) << e.Text().toStdString();
     doc.Build();
@@ -19,7 +20,8 @@ TVecReport RunText(TCircuitDoc& doc, const QByteArray& text, TVectorFile& file, 
 
 QStringList FailureLines(const TVectorFile& file, const TVecReport& r, const TCircuitDoc& doc) {
     QStringList lines;
-    for (const TVecFailure& f : r.Failures) lines << TVectorTest::FailureLine(file, f, doc);
+    for (const TVecFailure& f : r.Failures)
+        lines << TVectorTest::FailureLine(file, f, doc);
     return lines;
 }
 
@@ -27,16 +29,17 @@ TEST(VectorTest, StateCarriesFromRowToRowAndResetForgetsIt) {
     TCircuitKit k;
     MakeSRLatch(k);
     TVectorFile f;
-    const TVecReport r = RunText(*k.Doc, "S R Q Qn\n"
-                                         "1 0 1 0\n"   // set
-                                         "0 0 1 0\n"   // holds 1
-                                         "0 1 0 1\n"   // reset
-                                         "0 0 0 1\n"   // holds 0
-                                         "C 0 1 0\n"   // a pulse on S sets it
-                                         "0 0 1 0\n"
-                                         "reset\n"
-                                         "0 1 0 1\n"
-                                         "0 0 1 0\n",  // wrong: it holds 0
+    const TVecReport r = RunText(*k.Doc,
+                                 "S R Q Qn\n"
+                                 "1 0 1 0\n" // set
+                                 "0 0 1 0\n" // holds 1
+                                 "0 1 0 1\n" // reset
+                                 "0 0 0 1\n" // holds 0
+                                 "C 0 1 0\n" // a pulse on S sets it
+                                 "0 0 1 0\n"
+                                 "reset\n"
+                                 "0 1 0 1\n"
+                                 "0 0 1 0\n", // wrong: it holds 0
                                  f);
     EXPECT_FALSE(r.Parallel);
     EXPECT_EQ(r.Passed, 7u);
@@ -86,9 +89,10 @@ TEST(VectorTest, FailuresShowTheValuesInTheBaseOfTheFile) {
                                  f);
     EXPECT_TRUE(r.Parallel);
     EXPECT_EQ(r.Passed, 5u);
-    EXPECT_EQ(FailureLines(f, r, *k.Doc),
-              (QStringList{"line 3: P = 15, expected 16", "line 5: P = 0xE1, expected 0xE2",
-                           "line 7: P = 0b01001, expected 0b10x11", "line 9: P = 49, expected -1"}));
+    EXPECT_EQ(
+        FailureLines(f, r, *k.Doc),
+        (QStringList{"line 3: P = 15, expected 16", "line 5: P = 0xE1, expected 0xE2",
+                     "line 7: P = 0b01001, expected 0b10x11", "line 9: P = 49, expected -1"}));
 }
 
 // The reference: every row as one Run press on the document (row by row, byte cells), against
@@ -102,8 +106,10 @@ TEST(VectorTest, SixtyFourRowsPerPassAgreeWithOneRunPerRow) {
         std::mt19937 rng(seed);
         QByteArray text;
         QStringList header;
-        for (const auto& m : doc.InputList()) header << m->Name();
-        for (const auto& m : doc.OutputList()) header << m->Name();
+        for (const auto& m : doc.InputList())
+            header << m->Name();
+        for (const auto& m : doc.OutputList())
+            header << m->Name();
         text += header.join(' ').toUtf8() + '\n';
         const int rows = 200; // more than three passes, the last one partly filled
         std::vector<int> wrong;
@@ -131,8 +137,10 @@ TEST(VectorTest, SixtyFourRowsPerPassAgreeWithOneRunPerRow) {
             const TVecReport r = RunText(doc, t, f);
             EXPECT_EQ(r.Parallel, !sequential);
             std::vector<int> failed;
-            for (const TVecFailure& fl : r.Failures) failed.push_back(f.Rows()[fl.Row].Line - (sequential ? 1 : 0));
-            EXPECT_EQ(failed, wrong) << "seed " << seed << (sequential ? " row by row" : " 64 per pass");
+            for (const TVecFailure& fl : r.Failures)
+                failed.push_back(f.Rows()[fl.Row].Line - (sequential ? 1 : 0));
+            EXPECT_EQ(failed, wrong)
+                << "seed " << seed << (sequential ? " row by row" : " 64 per pass");
             EXPECT_EQ(r.Passed + r.Failed, size_t(rows));
         }
     }

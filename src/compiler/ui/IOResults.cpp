@@ -33,7 +33,8 @@ QLabel* MakeTitle(const QString& text, QWidget* parent) {
 void FillView(QTreeWidget* view, const std::vector<TIOResultItem>& items) {
     for (const TIOResultItem& item : items) {
         auto* top = new QTreeWidgetItem(view, QStringList(item.Text));
-        for (const QString& child : item.Children) new QTreeWidgetItem(top, QStringList(child));
+        for (const QString& child : item.Children)
+            new QTreeWidgetItem(top, QStringList(child));
     }
 }
 } // namespace

@@ -4,7 +4,8 @@
 #include <QToolButton>
 #include <algorithm>
 
-TPageScroller::TPageScroller(int step, QWidget* parent) : QWidget(parent), FStep(std::max(step, 2)) {
+TPageScroller::TPageScroller(int step, QWidget* parent)
+    : QWidget(parent), FStep(std::max(step, 2)) {
     FBack = new QToolButton(this);
     FBack->setArrowType(Qt::LeftArrow);
     FForward = new QToolButton(this);

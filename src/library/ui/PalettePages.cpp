@@ -6,10 +6,10 @@
 #include "model/LinkNode.h"
 
 #include <QDir>
-#include <algorithm>
 #include <QPixmap>
 #include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace {
 constexpr int kScrollerLeft = 36;
@@ -21,10 +21,14 @@ struct TMarkerButton {
 };
 // The IOMarker page, in button order.
 constexpr TMarkerButton kMarkerButtons[] = {
-    {ecLink, "Link", "LINK"},           {ecInput1, "Input (1)", "INPUT"},
-    {ecOutput1, "Output (1)", "OUTPUT"}, {ecInput8, "Input (8)", "INPUT8"},
-    {ecOutput8, "Output (8)", "OUTPUT8"}, {ecInput16, "Input (16)", "INPUT16"},
-    {ecOutput16, "Output (16)", "OUTPUT16"}, {ecInput32, "Input (32)", "INPUT32"},
+    {ecLink, "Link", "LINK"},
+    {ecInput1, "Input (1)", "INPUT"},
+    {ecOutput1, "Output (1)", "OUTPUT"},
+    {ecInput8, "Input (8)", "INPUT8"},
+    {ecOutput8, "Output (8)", "OUTPUT8"},
+    {ecInput16, "Input (16)", "INPUT16"},
+    {ecOutput16, "Output (16)", "OUTPUT16"},
+    {ecInput32, "Input (32)", "INPUT32"},
     {ecOutput32, "Output (32)", "OUTPUT32"},
 };
 } // namespace
@@ -73,7 +77,9 @@ TPalettePages::TPalettePages(TLibrary& lib, QTabWidget& pageControl,
     connect(&FPageControl, &QTabWidget::currentChanged, this, &TPalettePages::TabChange);
 }
 
-int TPalettePages::PageCount() const { return FPageControl.count(); }
+int TPalettePages::PageCount() const {
+    return FPageControl.count();
+}
 
 TPalettePage* TPalettePages::Page(int index) const {
     return qobject_cast<TPalettePage*>(FPageControl.widget(index));
@@ -122,9 +128,8 @@ void TPalettePages::LoadToPalettePages() {
             const TLibComponent& rec = reg[size_t(item.Rec.LibId)];
             const int n = int(page->Buttons().size());
             page->Panel()->resize(size * (n + 2), size);
-            TSpeedButton* b = page->AddButton(item.Rec.LibId,
-                                              QPixmap::fromImage(rec.CompSmallIco.Image),
-                                              rec.ClassName);
+            TSpeedButton* b = page->AddButton(
+                item.Rec.LibId, QPixmap::fromImage(rec.CompSmallIco.Image), rec.ClassName);
             connect(b, &TSpeedButton::clicked, this, [this, b] { CompBtnClick(b); });
         }
     }

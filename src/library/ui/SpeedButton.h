@@ -1,8 +1,8 @@
 // A flat palette button that stays down once chosen, carrying an element code as its tag.
 #pragma once
 
-#include <QToolButton>
 #include <QPixmap>
+#include <QToolButton>
 
 class TSpeedButton : public QToolButton {
     Q_OBJECT

@@ -12,7 +12,7 @@ struct TAppSettings {
     bool HighlightingLink = false;
     bool IOLabel = true;
     bool CompLabel = false;
-    bool MarkerValues = true; // values beside multi-bit markers
+    bool MarkerValues = true;  // values beside multi-bit markers
     int AutosaveInterval = 60; // seconds between autosaves of modified documents; 0: none
 };
 

@@ -117,39 +117,51 @@ QString TVectorTableModel::FailureText(const TVecFailure& f) const {
 }
 
 QVariant TVectorTableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
-        return {};
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount()) return {};
     const size_t r = size_t(index.row());
     const TVecRow& row = FFile.Rows()[r];
     const TVecFailure* f = row.Reset ? nullptr : FailureOf(r);
-    const TRowResult result = row.Reset ? rrReset : !f ? rrPass : f->Settled ? rrFail : rrNotSettled;
+    const TRowResult result = row.Reset    ? rrReset
+                              : !f         ? rrPass
+                              : f->Settled ? rrFail
+                                           : rrNotSettled;
     const int column = index.column();
 
     if (column == 0) { // the line in the file
         const bool shown = index.row() == FShownRow;
         switch (role) {
-        case Qt::DisplayRole: return row.Line;
-        case Qt::TextAlignmentRole: return int(Qt::AlignRight | Qt::AlignVCenter);
-        case Qt::ForegroundRole: return shown ? QColor(Qt::white) : QColor(110, 110, 110);
-        case Qt::ToolTipRole: return shown ? QStringLiteral("The circuit shows this row") : QVariant();
+        case Qt::DisplayRole:
+            return row.Line;
+        case Qt::TextAlignmentRole:
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        case Qt::ForegroundRole:
+            return shown ? QColor(Qt::white) : QColor(110, 110, 110);
+        case Qt::ToolTipRole:
+            return shown ? QStringLiteral("The circuit shows this row") : QVariant();
         case Qt::FontRole:
             if (shown) return BoldFont();
             break;
         case Qt::BackgroundRole:
             if (shown) return kShownLine;
             break;
-        default: break;
+        default:
+            break;
         }
     } else if (column == ResultColumn()) {
         switch (role) {
-        case Qt::DisplayRole: return QString::fromLatin1(kResultText[result]);
-        case Qt::ToolTipRole: return f ? FailureText(*f) : QVariant();
+        case Qt::DisplayRole:
+            return QString::fromLatin1(kResultText[result]);
+        case Qt::ToolTipRole:
+            return f ? FailureText(*f) : QVariant();
         case Qt::ForegroundRole:
-            return result == rrPass ? kPassText : result == rrReset ? QColor(90, 90, 90) : kFailText;
+            return result == rrPass    ? kPassText
+                   : result == rrReset ? QColor(90, 90, 90)
+                                       : kFailText;
         case Qt::FontRole:
             if (result == rrFail || result == rrNotSettled) return BoldFont();
             break;
-        default: break;
+        default:
+            break;
         }
     } else if (!row.Reset) { // a value of the row
         const size_t c = size_t(column - 1);
@@ -162,15 +174,18 @@ QVariant TVectorTableModel::data(const QModelIndex& index, int role) const {
                                 .arg(TVectorFile::Format(f->Got[c], cell, col.Bits),
                                      TVectorFile::FormatExpected(cell, col.Bits))
                           : TVectorFile::FormatExpected(cell, col.Bits);
-        case Qt::ToolTipRole: return failed ? Mismatch(*f, c) : QVariant();
-        case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
+        case Qt::ToolTipRole:
+            return failed ? Mismatch(*f, c) : QVariant();
+        case Qt::TextAlignmentRole:
+            return int(Qt::AlignCenter);
         case Qt::FontRole:
             if (failed) return BoldFont();
             break;
         case Qt::BackgroundRole:
             if (failed) return kFailCell;
             break;
-        default: break;
+        default:
+            break;
         }
     }
     if (role == Qt::BackgroundRole)
@@ -181,14 +196,17 @@ QVariant TVectorTableModel::data(const QModelIndex& index, int role) const {
 QVariant TVectorTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
     if (section == 0) return role == Qt::DisplayRole ? QStringLiteral("Line") : QVariant();
-    if (section == ResultColumn()) return role == Qt::DisplayRole ? QStringLiteral("Result") : QVariant();
+    if (section == ResultColumn())
+        return role == Qt::DisplayRole ? QStringLiteral("Result") : QVariant();
     const TVecColumn& col = FFile.Columns()[size_t(section - 1)];
     switch (role) {
-    case Qt::DisplayRole: return col.Name;
+    case Qt::DisplayRole:
+        return col.Name;
     case Qt::ToolTipRole:
         return (col.Input ? QStringLiteral("Input") : QStringLiteral("Output")) +
                (col.Bits > 1 ? QStringLiteral(", %1 bits").arg(col.Bits) : QString());
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -258,11 +276,12 @@ TTestVectorsForm::TTestVectorsForm(QWidget* parent) : QDialog(parent) {
 }
 
 QString TTestVectorsForm::AskFileNameDefault() {
-    const QString folder = FFolder.isEmpty()
-                               ? QCoreApplication::applicationDirPath() + QStringLiteral("/Projects")
-                               : FFolder;
-    return QFileDialog::getOpenFileName(this, QStringLiteral("Open Test Vectors"), folder,
-                                        QStringLiteral("Test vectors (*.vec *.txt);;All files (*)"));
+    const QString folder =
+        FFolder.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/Projects")
+                          : FFolder;
+    return QFileDialog::getOpenFileName(
+        this, QStringLiteral("Open Test Vectors"), folder,
+        QStringLiteral("Test vectors (*.vec *.txt);;All files (*)"));
 }
 
 void TTestVectorsForm::OpenClick() {
@@ -306,8 +325,10 @@ bool TTestVectorsForm::RunFile() {
     FTestedDoc = doc;
     FTestedSignature = MarkerSignature(*doc);
     QStringList outputs;
-    for (const auto& m : doc->OutputList()) outputs << m->Name();
-    const QString summary = QStringLiteral("%1 passed, %2 failed").arg(report.Passed).arg(report.Failed);
+    for (const auto& m : doc->OutputList())
+        outputs << m->Name();
+    const QString summary =
+        QStringLiteral("%1 passed, %2 failed").arg(report.Passed).arg(report.Failed);
     const bool failed = report.Failed > 0;
     FModel->SetResults(std::move(file), std::move(report), std::move(outputs));
     SetSummary(summary, failed ? kFailText : kPassText);
@@ -325,7 +346,8 @@ bool TTestVectorsForm::ShowRow(int row) {
     }
     // Another document, or markers renamed, added or removed: the table's file no longer
     // describes this circuit.
-    if ((doc != FTestedDoc || MarkerSignature(*doc) != FTestedSignature) && !RunFile()) return false;
+    if ((doc != FTestedDoc || MarkerSignature(*doc) != FTestedSignature) && !RunFile())
+        return false;
     if (row < 0 || size_t(row) >= FModel->File().Rows().size()) return false;
     doc->Build();
     TVectorTest(*doc, FModel->File()).Run(TSettleResult::DefaultMaxRuns, nullptr, size_t(row));
@@ -366,7 +388,8 @@ void TTestVectorsForm::SizeColumns() {
     }
     QFont bold = FTable->font();
     bold.setBold(true);
-    const int result = QFontMetrics(bold).horizontalAdvance(QLatin1String(kResultText[rrNotSettled]));
+    const int result =
+        QFontMetrics(bold).horizontalAdvance(QLatin1String(kResultText[rrNotSettled]));
     needed += std::max(result + 16, header->sectionSizeHint(last));
     // The dialog widens to show every column when the screen has room; it never narrows by
     // itself.
@@ -382,7 +405,9 @@ void TTestVectorsForm::SizeColumns() {
 
 QString TTestVectorsForm::MarkerSignature(const TCircuitDoc& doc) {
     QString s;
-    for (const auto& m : doc.InputList()) s += QStringLiteral("I%1:%2\n").arg(m->Bits()).arg(m->Name());
-    for (const auto& m : doc.OutputList()) s += QStringLiteral("O%1:%2\n").arg(m->Bits()).arg(m->Name());
+    for (const auto& m : doc.InputList())
+        s += QStringLiteral("I%1:%2\n").arg(m->Bits()).arg(m->Name());
+    for (const auto& m : doc.OutputList())
+        s += QStringLiteral("O%1:%2\n").arg(m->Bits()).arg(m->Name());
     return s;
 }
