@@ -6,9 +6,10 @@ set -euo pipefail
 # gtkwave: its converters (vcd2fst, fst2vcd) read the waveforms back in the tests.
 # iverilog and yosys read the Verilog export, rsvg-convert (librsvg2-bin) and pdftoppm
 # (poppler-utils) the SVG and PDF pictures; qt6-svg-dev writes the SVG.
+# clang-format checks the formatting of the sources before the build.
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
           libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool
-          gtkwave iverilog yosys librsvg2-bin poppler-utils qt6-svg-dev)
+          gtkwave iverilog yosys librsvg2-bin poppler-utils qt6-svg-dev clang-format)
 if [ "${1:-}" = "--gui-tools" ]; then
   packages+=(imagemagick)
 fi
