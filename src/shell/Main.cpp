@@ -154,53 +154,87 @@ TMainForm::~TMainForm() {
     ActivDoc = nullptr;
 }
 
-void TMainForm::CreateActions() {
-    struct TActionDef {
-        QAction** Target;
-        const char* Caption;
-        QKeySequence Shortcut;
-        const char* Icon;
-        void (TMainForm::*Handler)();
-    };
-    const TActionDef defs[] = {
-        {&ActNew, "New", QKeySequence(Qt::CTRL | Qt::Key_N), "new", &TMainForm::ActNewExecute},
-        {&ActOpen, "Open", QKeySequence(Qt::CTRL | Qt::Key_O), "open", &TMainForm::ActOpenExecute},
-        {&ActSave, "Save", QKeySequence(Qt::CTRL | Qt::Key_S), "save", &TMainForm::ActSaveExecute},
-        {&ActSaveAs, "Save As", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S), "", nullptr},
-        {&ActSaveAll, "Save All", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_S), "saveall",
-         &TMainForm::ActSaveAllExecute},
-        {&ActExportVerilog, "Export Verilog...", QKeySequence(), "",
-         &TMainForm::ActExportVerilogExecute},
-        {&ActExportPicture, "Export Picture...", QKeySequence(), "",
-         &TMainForm::ActExportPictureExecute},
-        {&ActClose, "Close", QKeySequence(Qt::CTRL | Qt::Key_W), "close",
-         &TMainForm::ActCloseExecute},
-        {&ActCloseAll, "Close All", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_W), "closeall",
-         &TMainForm::ActCloseAllExecute},
-        {&ActExit, "Exit", QKeySequence(Qt::ALT | Qt::Key_F4), "exit", &TMainForm::ActExitExecute},
-        {&ActConfigurePalette, "Configure Palette", QKeySequence(Qt::Key_F10), "palette",
-         &TMainForm::ActConfigurePaletteExecute},
-        {&ActObjectInspector, "Object Inspector", QKeySequence(Qt::Key_F11), "inspector", nullptr},
-        {&ActIOResults, "IO Results", QKeySequence(Qt::Key_F12), "ioresults",
-         &TMainForm::ActIOResultsExecute},
-        {&ActRun, "Run", QKeySequence(Qt::Key_F9), "run", &TMainForm::ActRunExecute},
-        {&ActRunUntilStable, "Run Until Stable", QKeySequence(Qt::SHIFT | Qt::Key_F9), "runstable",
-         &TMainForm::ActRunUntilStableExecute},
-        {&ActTestVectors, "Test Vectors...", QKeySequence(Qt::CTRL | Qt::Key_T), "",
-         &TMainForm::ActTestVectorsExecute},
-        {&ActCompile, "Compile Component", QKeySequence(Qt::CTRL | Qt::Key_F9), "compile",
-         &TMainForm::ActCompileExecute},
-        {&ActAbout, "About", QKeySequence(Qt::Key_F1), "", &TMainForm::ActAboutExecute},
-    };
+void TMainForm::AddActions(std::initializer_list<TActionDef> defs) {
     for (const TActionDef& d : defs) {
         auto* a = new QAction(QString::fromLatin1(d.Caption), this);
-        a->setShortcut(d.Shortcut);
+        a->setShortcuts(d.Shortcuts);
         a->setShortcutContext(Qt::WindowShortcut);
         if (*d.Icon) a->setIcon(ActionIcon(QString::fromLatin1(d.Icon)));
         if (d.Handler) connect(a, &QAction::triggered, this, d.Handler);
         addAction(a);
         *d.Target = a;
     }
+}
+
+void TMainForm::CreateActions() {
+    AddActions({
+        {&ActNew, "New", {QKeySequence(Qt::CTRL | Qt::Key_N)}, "new", &TMainForm::ActNewExecute},
+        {&ActOpen,
+         "Open",
+         {QKeySequence(Qt::CTRL | Qt::Key_O)},
+         "open",
+         &TMainForm::ActOpenExecute},
+        {&ActSave,
+         "Save",
+         {QKeySequence(Qt::CTRL | Qt::Key_S)},
+         "save",
+         &TMainForm::ActSaveExecute},
+        {&ActSaveAs, "Save As", {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S)}, "", nullptr},
+        {&ActSaveAll,
+         "Save All",
+         {QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_S)},
+         "saveall",
+         &TMainForm::ActSaveAllExecute},
+        {&ActExportVerilog, "Export Verilog...", {}, "", &TMainForm::ActExportVerilogExecute},
+        {&ActExportPicture, "Export Picture...", {}, "", &TMainForm::ActExportPictureExecute},
+        {&ActClose,
+         "Close",
+         {QKeySequence(Qt::CTRL | Qt::Key_W)},
+         "close",
+         &TMainForm::ActCloseExecute},
+        {&ActCloseAll,
+         "Close All",
+         {QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_W)},
+         "closeall",
+         &TMainForm::ActCloseAllExecute},
+        {&ActExit,
+         "Exit",
+         {QKeySequence(Qt::ALT | Qt::Key_F4)},
+         "exit",
+         &TMainForm::ActExitExecute},
+        {&ActConfigurePalette,
+         "Configure Palette",
+         {QKeySequence(Qt::Key_F10)},
+         "palette",
+         &TMainForm::ActConfigurePaletteExecute},
+        {&ActObjectInspector,
+         "Object Inspector",
+         {QKeySequence(Qt::Key_F11)},
+         "inspector",
+         nullptr},
+        {&ActIOResults,
+         "IO Results",
+         {QKeySequence(Qt::Key_F12)},
+         "ioresults",
+         &TMainForm::ActIOResultsExecute},
+        {&ActRun, "Run", {QKeySequence(Qt::Key_F9)}, "run", &TMainForm::ActRunExecute},
+        {&ActRunUntilStable,
+         "Run Until Stable",
+         {QKeySequence(Qt::SHIFT | Qt::Key_F9)},
+         "runstable",
+         &TMainForm::ActRunUntilStableExecute},
+        {&ActTestVectors,
+         "Test Vectors...",
+         {QKeySequence(Qt::CTRL | Qt::Key_T)},
+         "",
+         &TMainForm::ActTestVectorsExecute},
+        {&ActCompile,
+         "Compile Component",
+         {QKeySequence(Qt::CTRL | Qt::Key_F9)},
+         "compile",
+         &TMainForm::ActCompileExecute},
+        {&ActAbout, "About", {QKeySequence(Qt::Key_F1)}, "", &TMainForm::ActAboutExecute},
+    });
     connect(ActSaveAs, &QAction::triggered, this, [this] { ActSaveAsExecute(); });
     ActObjectInspector->setCheckable(true);
     ActObjectInspector->setChecked(true);

@@ -6,11 +6,13 @@
 #include "shell/core/Recovery.h"
 #include "shell/core/Settings.h"
 
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 class QAction;
@@ -283,6 +285,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // One command: where its action is kept, its caption, shortcuts and tool-bar icon (empty:
+    // none), and its handler (null: the caller connects it).
+    struct TActionDef {
+        QAction** Target;
+        const char* Caption;
+        QList<QKeySequence> Shortcuts;
+        const char* Icon;
+        void (TMainForm::*Handler)();
+    };
+    // Makes the actions of `defs`, window-wide shortcuts, added to the main window.
+    void AddActions(std::initializer_list<TActionDef> defs);
     void CreateActions();
     void CreateMenus();
     void CreateEditActions();

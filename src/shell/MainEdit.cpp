@@ -12,14 +12,7 @@
 #include <QMimeData>
 
 void TMainForm::CreateEditActions() {
-    struct TEditDef {
-        QAction** Target;
-        const char* Caption;
-        QList<QKeySequence> Shortcuts;
-        const char* Icon;
-        void (TMainForm::*Handler)();
-    };
-    const TEditDef defs[] = {
+    AddActions({
         {&ActUndo,
          "Undo",
          {QKeySequence(Qt::CTRL | Qt::Key_Z)},
@@ -43,16 +36,7 @@ void TMainForm::CreateEditActions() {
          {QKeySequence(Qt::CTRL | Qt::Key_A)},
          "",
          &TMainForm::ActSelectAllExecute},
-    };
-    for (const TEditDef& d : defs) {
-        auto* a = new QAction(QString::fromLatin1(d.Caption), this);
-        a->setShortcuts(d.Shortcuts);
-        a->setShortcutContext(Qt::WindowShortcut);
-        if (*d.Icon) a->setIcon(ActionIcon(QString::fromLatin1(d.Icon)));
-        connect(a, &QAction::triggered, this, d.Handler);
-        addAction(a);
-        *d.Target = a;
-    }
+    });
     UpdateEditActions();
 }
 

@@ -11,14 +11,7 @@
 #include <cmath>
 
 void TMainForm::CreateViewActions() {
-    struct TActionDef {
-        QAction** Target;
-        const char* Caption;
-        QList<QKeySequence> Shortcuts;
-        const char* Icon;
-        void (TMainForm::*Handler)();
-    };
-    const TActionDef defs[] = {
+    AddActions({
         {&ActZoomIn,
          "Zoom In",
          {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)},
@@ -40,16 +33,7 @@ void TMainForm::CreateViewActions() {
          {QKeySequence(Qt::SHIFT | Qt::Key_Home)},
          "",
          &TMainForm::ActFitSelectionExecute},
-    };
-    for (const TActionDef& d : defs) {
-        auto* a = new QAction(QString::fromLatin1(d.Caption), this);
-        a->setShortcuts(d.Shortcuts);
-        a->setShortcutContext(Qt::WindowShortcut);
-        if (*d.Icon) a->setIcon(ActionIcon(QString::fromLatin1(d.Icon)));
-        connect(a, &QAction::triggered, this, d.Handler);
-        addAction(a);
-        *d.Target = a;
-    }
+    });
     ItMarkerValues = new QAction(QStringLiteral("Marker Values"), this);
     ItMarkerValues->setCheckable(true);
     ItMarkerValues->setChecked(FMarkerValues);
