@@ -3,6 +3,7 @@
 // step of a drag.
 #include "library/Lib.h"
 #include "model/CrcDoc.h"
+#include "model/QuietHost.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -13,7 +14,7 @@
 namespace {
 
 // The main window's part: the palette reset, and painting the visible area on every repaint.
-class TBenchHost : public TDocHost {
+class TBenchHost : public TQuietHost {
 public:
     TLibrary Lib{7u};
     TCircuitDoc* Doc = nullptr;
@@ -22,22 +23,15 @@ public:
 
     TLibrary& Library() override { return Lib; }
     bool HighlightingLink() const override { return false; }
-    bool IOLabel() const override { return true; }
-    bool CompLabel() const override { return true; }
-    void SetStatusText(int, const QString&) override {}
     void RepaintDocument(TCircuitDoc* doc) override {
         if (!PaintOnRepaint || !doc) return;
         QPainter p(&Surface);
         doc->Paint(p);
     }
-    void RefreshInspector(TCircuitDoc*) override {}
     void ResetOperation() override {
         Lib.SetOperationID(ecSelect);
         if (Doc) Doc->ResetLinkMode();
     }
-    void CloseActiveDocument() override {}
-    TMsgResult MessageBox(const QString&, TMsgIcon, int) override { return TMsgResult::Ok; }
-    void ShowWarning(const QString&, const QStringList&) override {}
 };
 
 TLibComponent GateRecord() {

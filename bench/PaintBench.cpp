@@ -2,6 +2,7 @@
 // own mouse handlers) into a full-HD surface at several scroll positions.
 #include "library/Lib.h"
 #include "model/CrcDoc.h"
+#include "model/QuietHost.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -21,20 +22,11 @@ void EnsureGuiApp() {
     }();
 }
 
-class TBenchHost : public TDocHost {
+class TBenchHost : public TQuietHost {
 public:
     TLibrary Lib{1u};
     TLibrary& Library() override { return Lib; }
-    bool HighlightingLink() const override { return true; }
-    bool IOLabel() const override { return true; }
-    bool CompLabel() const override { return true; }
-    void SetStatusText(int, const QString&) override {}
-    void RepaintDocument(TCircuitDoc*) override {}
-    void RefreshInspector(TCircuitDoc*) override {}
     void ResetOperation() override { Lib.SetOperationID(-1); }
-    void CloseActiveDocument() override {}
-    TMsgResult MessageBox(const QString&, TMsgIcon, int) override { return TMsgResult::Ok; }
-    void ShowWarning(const QString&, const QStringList&) override {}
 };
 
 // A Not gate: one input on row 2, one output on row 2, a drawn body of 31 x 41.

@@ -4,7 +4,7 @@
 
 #include "library/Lib.h"
 #include "model/CrcDoc.h"
-#include "model/DocHost.h"
+#include "model/QuietHost.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,22 +17,12 @@ void FuzzCheck(bool ok, const char* what);
 void FuzzNoteRead();
 long FuzzReadCount();
 
-// A host that answers every message box with OK and keeps nothing.
-class TFuzzHost : public TDocHost {
+// A host with a library of its own that shows nothing and answers every message box with OK.
+class TFuzzHost : public TQuietHost {
 public:
     TLibrary Lib{1u};
 
     TLibrary& Library() override { return Lib; }
-    bool HighlightingLink() const override { return true; }
-    bool IOLabel() const override { return true; }
-    bool CompLabel() const override { return true; }
-    void SetStatusText(int, const QString&) override {}
-    void RepaintDocument(TCircuitDoc*) override {}
-    void RefreshInspector(TCircuitDoc*) override {}
-    void ResetOperation() override {}
-    void CloseActiveDocument() override {}
-    TMsgResult MessageBox(const QString&, TMsgIcon, int) override { return TMsgResult::Ok; }
-    void ShowWarning(const QString&, const QStringList&) override {}
 };
 
 // The folder of the library the harnesses load (with a trailing "/"): $WB_FUZZ_LIB when set,

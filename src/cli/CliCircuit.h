@@ -5,12 +5,12 @@
 #include "cli/Cli.h"
 #include "library/Lib.h"
 #include "model/CrcDoc.h"
-#include "model/DocHost.h"
+#include "model/QuietHost.h"
 
 #include <memory>
 
 // Records what a document would show in dialogs; the views and the inspector are absent.
-class TCliHost : public TDocHost {
+class TCliHost : public TQuietHost {
 public:
     TLibrary Lib;
     QStringList Messages; // texts of message boxes, in order
@@ -18,14 +18,10 @@ public:
     QStringList WarningLines;
 
     TLibrary& Library() override { return Lib; }
+    // The plain drawing: no highlighting, labels or values.
     bool HighlightingLink() const override { return false; }
     bool IOLabel() const override { return false; }
     bool CompLabel() const override { return false; }
-    void SetStatusText(int, const QString&) override {}
-    void RepaintDocument(TCircuitDoc*) override {}
-    void RefreshInspector(TCircuitDoc*) override {}
-    void ResetOperation() override {}
-    void CloseActiveDocument() override {}
     TMsgResult MessageBox(const QString& text, TMsgIcon, int buttons) override;
     void ShowWarning(const QString& caption, const QStringList& lines) override;
 };

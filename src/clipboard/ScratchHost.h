@@ -2,9 +2,9 @@
 // status bar, repaints, inspector, palette or messages.
 #pragma once
 
-#include "model/DocHost.h"
+#include "model/QuietHost.h"
 
-class TScratchHost : public TDocHost {
+class TScratchHost : public TQuietHost {
 public:
     explicit TScratchHost(TDocHost& from) : FFrom(from) {}
 
@@ -12,13 +12,6 @@ public:
     bool HighlightingLink() const override { return FFrom.HighlightingLink(); }
     bool IOLabel() const override { return FFrom.IOLabel(); }
     bool CompLabel() const override { return FFrom.CompLabel(); }
-    void SetStatusText(int, const QString&) override {}
-    void RepaintDocument(TCircuitDoc*) override {}
-    void RefreshInspector(TCircuitDoc*) override {}
-    void ResetOperation() override {}
-    void CloseActiveDocument() override {}
-    TMsgResult MessageBox(const QString&, TMsgIcon, int) override { return TMsgResult::Ok; }
-    void ShowWarning(const QString&, const QStringList&) override {}
 
 private:
     TDocHost& FFrom;
