@@ -1,4 +1,5 @@
-// One QGuiApplication for the whole test program: generated bodies draw text, which needs fonts.
+// One QGuiApplication for the whole test program: fonts and painting on images need it (the
+// drawing tests, generated bodies). Linked into the test programs that paint without widgets.
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
@@ -8,7 +9,7 @@ public:
     void SetUp() override {
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
-        static char name[] = "wb_test_authoring";
+        static char name[] = "wb_test_gui";
         static char* argv[] = {name, nullptr};
         FApp = new QGuiApplication(argc, argv);
     }
