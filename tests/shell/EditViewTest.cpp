@@ -1,6 +1,6 @@
 // Editing through the real document view: the same pointer and key events as the headless editing
 // tests, sent to the view's drawing surface in the running main window.
-#include "ShellFixture.h"
+#include "ViewFixture.h"
 
 #include "library/Lib.h"
 #include "model/Connection.h"
@@ -13,62 +13,7 @@
 #include <QTest>
 
 namespace {
-class EditView : public ShellTest {
-protected:
-    TDocView* View = nullptr;
-    QWidget* Surface = nullptr;
-
-    void SetUp() override {
-        MakeLibrary();
-        StartForm();
-        View = Form->ViewOf(&Doc());
-        ASSERT_NE(View, nullptr);
-        Surface = View->viewport();
-    }
-
-    // What a palette button does: its element code becomes current, link drawing ends.
-    void Choose(int32_t code) {
-        Form->Lib().SetOperationID(code);
-        Doc().ResetLinkMode();
-    }
-    void Check() {
-        const QStringList broken = CheckInvariants(Doc());
-        EXPECT_TRUE(broken.isEmpty()) << broken.join(QLatin1Char('\n')).toStdString();
-    }
-    // Events at content position p (the view's scroll offsets are taken off).
-    QPoint ToSurface(QPoint p) { return p - QPoint(Doc().ScrollX(), Doc().ScrollY()); }
-    void Send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
-              Qt::KeyboardModifiers mods = {}) {
-        QMouseEvent e(type, QPointF(at), Surface->mapToGlobal(QPointF(at)), button, held, mods);
-        QApplication::sendEvent(Surface, &e);
-    }
-    void MoveTo(QPoint p, Qt::MouseButtons held = Qt::NoButton) {
-        Send(QEvent::MouseMove, ToSurface(p), Qt::NoButton, held);
-        Check();
-    }
-    void ClickAt(QPoint p) {
-        MoveTo(p);
-        const QPoint s = ToSurface(p);
-        Send(QEvent::MouseButtonPress, s, Qt::LeftButton, Qt::LeftButton);
-        Send(QEvent::MouseButtonRelease, s, Qt::LeftButton, Qt::NoButton);
-        Check();
-    }
-    void DragAlong(QPoint from, std::initializer_list<QPoint> path) {
-        MoveTo(from);
-        Send(QEvent::MouseButtonPress, ToSurface(from), Qt::LeftButton, Qt::LeftButton);
-        QPoint last = from;
-        for (QPoint p : path)
-            MoveTo(last = p, Qt::LeftButton);
-        Send(QEvent::MouseButtonRelease, ToSurface(last), Qt::LeftButton, Qt::NoButton);
-        Check();
-    }
-    // A pointer position in the pin's zone that snaps onto its connection point.
-    QPoint Aim(const TElement& e, bool output) {
-        const QPoint p = ConnectionPoint(e, output, 0, Form->Lib(), Doc().CellSize());
-        const bool zoneRight = e.IsMarker() ? !IsInputMarkerCode(e.LibID()) : !output;
-        return p + QPoint(zoneRight ? 3 : -3, 0);
-    }
-};
+using EditView = ViewTest;
 
 TEST_F(EditView, PlacesWiresRunsDragsAndDeletesWithTheMouse) {
     Choose(ecInput1);
@@ -121,7 +66,7 @@ TEST_F(EditView, PlacesWiresRunsDragsAndDeletesWithTheMouse) {
 TEST_F(EditView, ADoubleClickEndsAWireAndTheArrowKeysMoveTheScrollBars) {
     Choose(ecLink);
     ClickAt({300, 300});
-    const QPoint at = ToSurface({300, 300});
+    const QPointF at = ToSurface({300, 300});
     Send(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
     Send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
     Check();
@@ -140,8 +85,9 @@ TEST_F(EditView, ADoubleClickEndsAWireAndTheArrowKeysMoveTheScrollBars) {
 TEST_F(EditView, ARectangleDraggedPastTheRightEdgeScrollsTheView) {
     const int width = Surface->width();
     ASSERT_GT(width, 100);
-    MoveTo({width - 50, 100});
-    Send(QEvent::MouseButtonPress, ToSurface({width - 50, 100}), Qt::LeftButton, Qt::LeftButton);
+    MoveTo(QPoint(width - 50, 100));
+    Send(QEvent::MouseButtonPress, ToSurface(QPoint(width - 50, 100)), Qt::LeftButton,
+         Qt::LeftButton);
     for (int k = 0; k < 3; ++k) {
         Send(QEvent::MouseMove, QPoint(width + 5, 100), Qt::NoButton, Qt::LeftButton);
         Check();

@@ -1,7 +1,7 @@
 // Zoom and pan of a document view: every editing rule works exactly at every zoom, a zoom keeps
 // the point under the pointer, Fit shows the whole circuit, the scroll bars cover the drawing
 // area, and each document keeps its own zoom.
-#include "ShellFixture.h"
+#include "ViewFixture.h"
 
 #include "library/Lib.h"
 #include "model/Connection.h"
@@ -17,62 +17,7 @@
 
 namespace {
 
-class ZoomView : public ShellTest {
-protected:
-    TDocView* View = nullptr;
-    QWidget* Surface = nullptr;
-
-    void SetUp() override {
-        MakeLibrary();
-        StartForm();
-        View = Form->ViewOf(&Doc());
-        ASSERT_NE(View, nullptr);
-        Surface = View->viewport();
-    }
-
-    void Choose(int32_t code) {
-        Form->Lib().SetOperationID(code);
-        Doc().ResetLinkMode();
-    }
-    void Check() {
-        const QStringList broken = CheckInvariants(Doc());
-        EXPECT_TRUE(broken.isEmpty()) << broken.join(QLatin1Char('\n')).toStdString();
-    }
-    // The viewport position showing content point p at the view's zoom.
-    QPointF ToSurface(QPointF p) const {
-        return (p - View->ContentAt(QPointF(0, 0))) * View->Zoom();
-    }
-    void Send(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held,
-              Qt::KeyboardModifiers mods = {}) {
-        QMouseEvent e(type, at, Surface->mapToGlobal(at), button, held, mods);
-        QApplication::sendEvent(Surface, &e);
-    }
-    void MoveTo(QPointF p, Qt::MouseButtons held = Qt::NoButton) {
-        Send(QEvent::MouseMove, ToSurface(p), Qt::NoButton, held);
-        Check();
-    }
-    void ClickAt(QPointF p) {
-        MoveTo(p);
-        const QPointF s = ToSurface(p);
-        Send(QEvent::MouseButtonPress, s, Qt::LeftButton, Qt::LeftButton);
-        Send(QEvent::MouseButtonRelease, s, Qt::LeftButton, Qt::NoButton);
-        Check();
-    }
-    void DragAlong(QPointF from, std::initializer_list<QPointF> path) {
-        MoveTo(from);
-        Send(QEvent::MouseButtonPress, ToSurface(from), Qt::LeftButton, Qt::LeftButton);
-        QPointF last = from;
-        for (QPointF p : path)
-            MoveTo(last = p, Qt::LeftButton);
-        Send(QEvent::MouseButtonRelease, ToSurface(last), Qt::LeftButton, Qt::NoButton);
-        Check();
-    }
-    QPointF Aim(const TElement& e, bool output) {
-        const QPoint p = ConnectionPoint(e, output, 0, Form->Lib(), Doc().CellSize());
-        const bool zoneRight = e.IsMarker() ? !IsInputMarkerCode(e.LibID()) : !output;
-        return QPointF(p + QPoint(zoneRight ? 3 : -3, 0));
-    }
-};
+using ZoomView = ViewTest;
 
 // Placing, wiring to pins, running, dragging along the wires and deleting, at four zooms, with the
 // view scrolled off the grid so that the part of a cell the view keeps takes part.
