@@ -1,23 +1,18 @@
 #include "authoring/PinLists.h"
 
+#include "compiler/CircuitPins.h"
 #include "model/CrcDoc.h"
 
 namespace {
 
 std::vector<TMarkerPin> PinsOf(const std::vector<std::unique_ptr<TIOMarker>>& markers,
-                               bool inputs) {
+                               TPinSide side) {
     std::vector<TMarkerPin> pins;
-    for (size_t m = 0; m < markers.size(); ++m) {
-        const TIOMarker& marker = *markers[m];
-        if (marker.Bits() == 1) {
-            pins.push_back({marker.Name(), int(m), 0, marker.MainNode()});
-            continue;
-        }
-        const TLinkCollection& bits = inputs ? marker.Input() : marker.Output();
-        for (size_t b = 0; b < bits.size(); ++b)
-            if (bits[b])
-                pins.push_back({BitPinName(marker.Name(), int(b)), int(m), int(b), bits[b]});
-    }
+    ForEachCircuitPin(markers, side, [&pins](const TCircuitPin& pin) {
+        const QString& name = pin.Marker->Name();
+        pins.push_back({pin.Marker->Bits() == 1 ? name : BitPinName(name, pin.Bit),
+                        int(pin.MarkerIndex), pin.Bit, pin.Node});
+    });
     return pins;
 }
 
@@ -28,9 +23,9 @@ QString BitPinName(const QString& markerName, int bit) {
 }
 
 std::vector<TMarkerPin> InputPins(const TCircuitDoc& doc) {
-    return PinsOf(doc.InputList(), true);
+    return PinsOf(doc.InputList(), TPinSide::Inputs);
 }
 
 std::vector<TMarkerPin> OutputPins(const TCircuitDoc& doc) {
-    return PinsOf(doc.OutputList(), false);
+    return PinsOf(doc.OutputList(), TPinSide::Outputs);
 }

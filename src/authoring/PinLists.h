@@ -32,9 +32,10 @@ struct TMarkerPin {
 // The name of one bit of a multi-bit marker as pins, bodies and pin tool tips show it: "A[3]".
 QString BitPinName(const QString& markerName, int bit);
 
-// The input pins, in pin order: over the input list, a 1-bit marker gives one pin named after it
-// (wired or not); a multi-bit marker gives one pin per wired bit, in bit order, named marker
-// name with the bit in brackets (BitPinName). Input pin k reads input cell k of the linked circuit.
+// The input pins, in pin order (compiler/CircuitPins.h): over the input list, a 1-bit marker gives
+// one pin named after it (wired or not); a multi-bit marker gives one pin per wired bit, in bit
+// order, named marker name with the bit in brackets (BitPinName). Input pin k reads input cell k
+// of the linked circuit.
 std::vector<TMarkerPin> InputPins(const TCircuitDoc& doc);
 // The output pins, over the output list in the same way.
 std::vector<TMarkerPin> OutputPins(const TCircuitDoc& doc);

@@ -1,5 +1,6 @@
 // Design checks over a built circuit: missing inputs and outputs, unconnected pins, input wires
 // that lead nowhere or into another source, and outputs that repeat another output or an input.
+#include "compiler/CircuitPins.h"
 #include "model/CrcDoc.h"
 
 #include <unordered_map>
@@ -16,20 +17,16 @@ struct TEntry {
     QString Name;
 };
 
-// Entries over a marker list: a 1-bit marker gives one (with or without a node), a multi-bit
-// marker one per pin that has a node, named marker name + "#" + pin index.
-std::vector<TEntry> Entries(const std::vector<std::unique_ptr<TIOMarker>>& markers, bool inputs) {
+// The pins of a marker list in pin order (CircuitPins.h); a multi-bit marker's pins are named
+// marker name + "#" + bit.
+std::vector<TEntry> Entries(const std::vector<std::unique_ptr<TIOMarker>>& markers, TPinSide side) {
     std::vector<TEntry> out;
-    for (const auto& m : markers) {
-        if (MarkerBits(m->LibID()) == 1) {
-            out.push_back({m->MainNode(), m->Name()});
-            continue;
-        }
-        const TLinkCollection& pins = inputs ? m->Input() : m->Output();
-        for (size_t i = 0; i < pins.size(); ++i)
-            if (pins[i])
-                out.push_back({pins[i], m->Name() + QLatin1Char('#') + QString::number(i)});
-    }
+    ForEachCircuitPin(markers, side, [&out](const TCircuitPin& pin) {
+        const QString& name = pin.Marker->Name();
+        out.push_back({pin.Node, pin.Marker->Bits() == 1
+                                     ? name
+                                     : name + QLatin1Char('#') + QString::number(pin.Bit)});
+    });
     return out;
 }
 
@@ -113,8 +110,8 @@ private:
 } // namespace
 
 uint8_t TCircuitDoc::Analize() {
-    const std::vector<TEntry> ins = Entries(FInputList, true);
-    const std::vector<TEntry> outs = Entries(FOutputList, false);
+    const std::vector<TEntry> ins = Entries(FInputList, TPinSide::Inputs);
+    const std::vector<TEntry> outs = Entries(FOutputList, TPinSide::Outputs);
     QStringList errors, warnings;
 
     if (ins.empty()) errors << QStringLiteral("No Inputs");

@@ -1,9 +1,9 @@
 // Code linking: copies every component's library code into one code list in evaluation order and
 // moves its addresses onto the circuit's memory.
 //
-// Memory layout: the input cells first (one per 1-bit input marker, one per connected pin of a
-// multi-bit marker), then one block per linked component. A component with t traced inputs gets
-// MemoryLen - t cells and its local cell e sits at block start + e - t.
+// Memory layout: the input cells first (one per input pin of the circuit, see CircuitPins.h),
+// then one block per linked component. A component with t traced inputs gets MemoryLen - t cells
+// and its local cell e sits at block start + e - t.
 //
 // Every source pin learns its cell (Addr) before any code is emitted, so an instruction that
 // reads a net driven by a component later in the order (a feedback loop) reads that driver's
@@ -13,6 +13,7 @@
 // cell (an input pin with no wire or an untraced net, a source without a cell, or a local cell
 // beyond the memory) reads a constant-false cell, and a result beyond the memory goes to a cell
 // that nothing reads. Those two cells are appended after the circuit's cells only when needed.
+#include "compiler/CircuitPins.h"
 #include "library/Lib.h"
 #include "model/CrcDoc.h"
 
@@ -240,18 +241,13 @@ void TCircuitDoc::LinkCode() {
     // A node that linking does not assign has no cell: tracing, which always runs just before,
     // has set every node's Addr to -1 on its pass over all nodes.
 
-    // 1. Input cells.
-    int32_t counter = 0;
-    for (const auto& m : FInputList) {
-        if (m->LibID() == ecInput1) {
-            if (m->MainNode()) m->MainNode()->Addr = counter;
-            ++counter;
-        } else {
-            for (PLinkNode n : m->Input())
-                if (n) n->Addr = counter++;
-        }
-    }
-    FInputCount = counter;
+    // 1. Input cells: input pin k owns cell k (a 1-bit marker without a wire keeps its cell).
+    int32_t inputCells = 0;
+    ForEachCircuitPin(FInputList, TPinSide::Inputs, [&inputCells](const TCircuitPin& pin) {
+        if (pin.Node) pin.Node->Addr = pin.Index;
+        inputCells = pin.Index + 1;
+    });
+    FInputCount = inputCells;
 
     // 2. Blocks in evaluation order.
     const TLibComponentCollection& reg = Lib().RegComponents();
@@ -278,7 +274,6 @@ void TCircuitDoc::LinkCode() {
         memLen = FInputCount;
         codeLen = 0;
     }
-    FMemLen = int32_t(memLen);
 
     // 3. Cells of the component outputs, before any code.
     TLinker linker(memLen);

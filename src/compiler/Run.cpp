@@ -1,6 +1,7 @@
 // The simulation run: input values into their cells, one pass of the code, output values back.
 // The memory is never cleared, so a circuit with feedback starts each run from the cells the
 // previous run left.
+#include "compiler/CircuitPins.h"
 #include "compiler/Settle.h"
 #include "model/CrcDoc.h"
 
@@ -55,18 +56,12 @@ void TCircuitDoc::ResetOutputs() {
 }
 
 void TCircuitDoc::LoadInputs() {
-    auto store = [this](PLinkNode n, bool v) {
-        if (n && n->Addr >= 0 && size_t(n->Addr) < FMemory.size()) FMemory[size_t(n->Addr)] = v;
-    };
-    for (const auto& m : FInputList) {
-        if (m->LibID() == ecInput1) {
-            store(m->MainNode(), m->Value());
-        } else {
-            const TLinkCollection& pins = m->Input();
-            for (size_t i = 0; i < pins.size() && i < 32; ++i)
-                store(pins[i], (m->IntVal() >> i) & 1u);
-        }
-    }
+    // Each input pin's value goes into the cell its node got from the last link.
+    ForEachCircuitPin(FInputList, TPinSide::Inputs, [this](const TCircuitPin& pin) {
+        const PLinkNode n = pin.Node;
+        if (n && n->Addr >= 0 && size_t(n->Addr) < FMemory.size())
+            FMemory[size_t(n->Addr)] = pin.Value();
+    });
 }
 
 void TCircuitDoc::RunCode() {

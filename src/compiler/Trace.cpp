@@ -5,23 +5,10 @@
 // pins the walk reaches: its output pins then become sources of their own. Ordering sorts the
 // components depth-first so that drivers come before the components they drive; a feedback loop
 // is cut where the walk meets a component it has already entered.
+#include "compiler/CircuitPins.h"
 #include "model/CrcDoc.h"
 
 namespace {
-
-// The input pins of the circuit in walk order: input markers in list order, a multi-bit
-// marker's connected pins from pin 0 up. A 1-bit marker without a wire gives none.
-template <class Fn>
-void ForEachInputPin(const std::vector<std::unique_ptr<TIOMarker>>& inputs, Fn fn) {
-    for (const auto& m : inputs) {
-        if (m->LibID() == ecInput1) {
-            if (m->MainNode()) fn(m->MainNode());
-        } else {
-            for (PLinkNode n : m->Input())
-                if (n) fn(n);
-        }
-    }
-}
 
 bool CellIsTrue(const TMemory& memory, int32_t addr) {
     return addr >= 0 && size_t(addr) < memory.size() && memory[size_t(addr)] != 0;
@@ -65,7 +52,11 @@ private:
 // takes a colour: a source pin from its own cell, any other node from the node it was reached from.
 void WalkNets(const std::vector<std::unique_ptr<TIOMarker>>& inputs, const TMemory* memory) {
     TNodeQueue queue;
-    ForEachInputPin(inputs, [&](PLinkNode n) {
+    // The walk starts at the circuit's input pins in pin order; a 1-bit marker without a wire has
+    // nothing to start from.
+    ForEachCircuitPin(inputs, TPinSide::Inputs, [&](const TCircuitPin& pin) {
+        const PLinkNode n = pin.Node;
+        if (!n) return;
         n->Tail = n;
         n->Visit = true;
         if (memory) n->Color = ColorOf(*memory, n->Addr);
@@ -101,19 +92,6 @@ void TCircuitDoc::Build() {
     LinkCode();
 }
 
-int32_t TCircuitDoc::CountInputCells() const {
-    int32_t count = 0;
-    for (const auto& m : FInputList) {
-        if (m->LibID() == ecInput1) {
-            ++count; // with or without a wire: always an input of a compiled component
-        } else {
-            for (PLinkNode n : m->Input())
-                if (n) ++count;
-        }
-    }
-    return count;
-}
-
 void TCircuitDoc::TraceNets() {
     // Linking always follows tracing and gives a cell only to the nodes it assigns; clearing the
     // cells here spares it a second pass over every node of a large circuit.
@@ -125,8 +103,7 @@ void TCircuitDoc::TraceNets() {
         }
     for (const auto& c : FComponentList)
         c->MainNode()->Visit = false;
-    FInputCount = CountInputCells();
-    FMemLen = FInputCount;
+    FInputCount = InputCellCount(FInputList);
     WalkNets(FInputList, nullptr);
     FHost.RepaintDocument(this);
 }
@@ -140,8 +117,7 @@ void TCircuitDoc::ColorNets() {
         }
     for (const auto& c : FComponentList)
         c->MainNode()->Visit = false;
-    FInputCount = CountInputCells();
-    FMemLen = FInputCount;
+    FInputCount = InputCellCount(FInputList);
     WalkNets(FInputList, &FMemory);
     FHost.RepaintDocument(this);
 }

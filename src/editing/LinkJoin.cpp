@@ -83,7 +83,7 @@ bool TCircuitDoc::LinkIntersect(PLinkNode& nFrom, PLinkNode& linkNode, TLink* cu
     const TSelectedConnector& sc = FSelectedConnector;
 
     // The wire is changing: the searches take it as it is from now on.
-    MakeLive(ikLinks, curLink, FCurLinkID);
+    MakeLive(ikLinks, curLink, CurLinkID());
 
     if (sc.SelConnector == ctNone) {
         const TSegmentHit hit = SegmentAt(node->X, node->Y, node);

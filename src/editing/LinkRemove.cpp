@@ -80,13 +80,10 @@ void TCircuitDoc::EraseLink(size_t index) {
     FSelectedLinkList.erase(std::remove(FSelectedLinkList.begin(), FSelectedLinkList.end(), link),
                             FSelectedLinkList.end());
     FLinkList.erase(FLinkList.begin() + std::ptrdiff_t(index));
-    // The link tool keeps the index of its current link; a link before it moved it down.
+    // The link being drawn is gone: drawing ends.
     if (FCurLink == link) {
         FCurLink = nullptr;
-        FCurLinkID = -1;
         FLinkMode = lmCreate;
-    } else if (FCurLinkID > int32_t(index)) {
-        --FCurLinkID;
     }
 }
 

@@ -26,16 +26,18 @@ PLinkNode NewNode(int32_t x, int32_t y, TLink* owner) {
 }
 } // namespace
 
+int32_t TCircuitDoc::CurLinkID() const {
+    if (!FCurLink) return -1;
+    // Searched from the end: a wire being drawn is usually the newest link.
+    for (size_t i = FLinkList.size(); i-- > 0;)
+        if (FLinkList[i].get() == FCurLink) return int32_t(i);
+    return -1;
+}
+
 TLink* TCircuitDoc::ActiveCurLink() {
     if (FLinkMode != lmBuild) return nullptr;
     // The link being drawn must still be in the document and have its newest node.
-    if (FCurLink && (FCurLinkID < 0 || size_t(FCurLinkID) >= FLinkList.size() ||
-                     FLinkList[size_t(FCurLinkID)].get() != FCurLink)) {
-        FCurLinkID = -1;
-        for (size_t i = 0; i < FLinkList.size(); ++i)
-            if (FLinkList[i].get() == FCurLink) FCurLinkID = int32_t(i);
-    }
-    if (!FCurLink || FCurLinkID < 0 || FCurLink->Nodes.empty() || !FCurLink->Nodes.back()) {
+    if (!FCurLink || CurLinkID() < 0 || FCurLink->Nodes.empty() || !FCurLink->Nodes.back()) {
         FLinkMode = lmCreate;
         return nullptr;
     }
@@ -60,7 +62,6 @@ void TCircuitDoc::StartLink() {
     FLinkListNames.append(name);
     PLinkNode node = NewNode(FMovX, FMovY, l);
     FLinkList.push_back(std::move(link));
-    FCurLinkID = int32_t(FLinkList.size() - 1);
     FCurLink = l;
     l->Nodes.push_back(node);
     // The first node may land on a free pin or inside another link; drawing goes on either way.
@@ -74,7 +75,7 @@ void TCircuitDoc::ExtendLink() {
     if (FHost.HighlightingLink()) ResetLinkColors();
     TLink* l = FCurLink;
     // The wire changes from here on: the searches take it as it is.
-    MakeLive(ikLinks, l, FCurLinkID);
+    MakeLive(ikLinks, l, CurLinkID());
     PLinkNode n = l->Nodes.back();
     const int d = FLinkDirect & 3;
     const int o = OppositeDir(d);

@@ -19,14 +19,12 @@ void TCircuitDoc::TrackPointer(int x, int y) {
     // 64-bit, so that no pointer position can overflow; the clamp brings it back into the area.
     const int64_t nx = SnapDown(int64_t(x) + c / 2 + FScrollX, c);
     const int64_t ny = SnapDown(int64_t(y) + c / 2 + FScrollY, c);
-    FNewX = int32_t(std::clamp<int64_t>(nx, c, ContentWidth - c));
-    FNewY = int32_t(std::clamp<int64_t>(ny, c, ContentHeight - 2 * c));
-    FOldX = FMovX - FNewX;
-    FOldY = FMovY - FNewY;
-    FMovX = FNewX;
-    FMovY = FNewY;
-    FCorX = int32_t(std::clamp<int64_t>(int64_t(x) + FScrollX, INT32_MIN / 2, INT32_MAX / 2));
-    FCorY = int32_t(std::clamp<int64_t>(int64_t(y) + FScrollY, INT32_MIN / 2, INT32_MAX / 2));
+    const int32_t newX = int32_t(std::clamp<int64_t>(nx, c, ContentWidth - c));
+    const int32_t newY = int32_t(std::clamp<int64_t>(ny, c, ContentHeight - 2 * c));
+    FOldX = FMovX - newX;
+    FOldY = FMovY - newY;
+    FMovX = newX;
+    FMovY = newY;
     FPointerTracked = true;
     FHost.SetStatusText(0, QStringLiteral("X=") + QString::number(FMovX));
     FHost.SetStatusText(1, QStringLiteral("Y=") + QString::number(FMovY));
@@ -50,8 +48,8 @@ void TCircuitDoc::FindConnector(int64_t px, int64_t py) {
 }
 
 void TCircuitDoc::UpdateLinkDirection(int x, int y) {
-    if (FLinkMode != lmBuild || FCurLinkID < 0 || size_t(FCurLinkID) >= FLinkList.size()) return;
-    const TLink& link = *FLinkList[size_t(FCurLinkID)];
+    if (FLinkMode != lmBuild || CurLinkID() < 0) return;
+    const TLink& link = *FCurLink;
     if (link.Nodes.empty() || !link.Nodes.back()) return;
     const TLinkNode& n = *link.Nodes.back();
     const int64_t dx = std::llabs(int64_t(n.X) - FMovX), dy = std::llabs(int64_t(n.Y) - FMovY);
@@ -63,8 +61,8 @@ void TCircuitDoc::UpdateLinkDirection(int x, int y) {
 }
 
 void TCircuitDoc::ProjectPointer() {
-    if (FLinkMode != lmBuild || FCurLinkID < 0 || size_t(FCurLinkID) >= FLinkList.size()) return;
-    const TLink& link = *FLinkList[size_t(FCurLinkID)];
+    if (FLinkMode != lmBuild || CurLinkID() < 0) return;
+    const TLink& link = *FCurLink;
     if (link.Nodes.empty() || !link.Nodes.back()) return;
     const TLinkNode& n = *link.Nodes.back();
     // The next segment is horizontal when the pointer is farther from the node sideways than up

@@ -51,8 +51,9 @@ public:
     TCircuitDoc& operator=(const TCircuitDoc&) = delete;
 
     // ---- container and selection ------------------------------------------------------------
-    // Empties the circuit: links with their nodes, components, markers. The sorted component
-    // list, the compiled state and the tree are not touched.
+    // Empties the circuit: links with their nodes, components, markers, and the sorted component
+    // list with them (it points at the components). The compiled state and the tree are not
+    // touched.
     void Clear();
     // Marks the document changed: Modified, no longer new, "Modified" in status panel 2.
     void SetModified();
@@ -260,8 +261,10 @@ public:
     int32_t MovY() const { return FMovY; }
     const TSelectedConnector& SelectedConnector() const { return FSelectedConnector; }
     TLinkMode LinkMode() const { return FLinkMode; }
+    // The link being drawn (kept while the link tool is on it), and its position in the link
+    // list: -1 without one or when it is no longer in the list.
     TLink* CurLink() const { return FCurLink; }
-    int32_t CurLinkID() const { return FCurLinkID; }
+    int32_t CurLinkID() const;
     uint8_t LinkDirect() const { return FLinkDirect; }
     bool Moving() const { return FMove; }
     bool MovSelect() const { return FMovSelect; }
@@ -348,7 +351,6 @@ private:
     std::vector<TBaseComponent*> FComponentListSort;
     TMemory FMemory;
     TCodeList FCode;
-    int32_t FMemLen = 0;
     int32_t FInputCount = 0;
 
     // file support
@@ -369,8 +371,6 @@ private:
 
     // pointer
     int32_t FMovX = 0, FMovY = 0;
-    int32_t FNewX = 0, FNewY = 0;
-    int32_t FCorX = 0, FCorY = 0;
 
     // moving
     int32_t FOldX = 0, FOldY = 0;
@@ -388,7 +388,6 @@ private:
     TLink* FCurLink = nullptr;
     TLinkMode FLinkMode = lmCreate;
     uint8_t FLinkDirect = 0;
-    int32_t FCurLinkID = -1;
 
     // tree
     TDocTree* FTreeView = nullptr;
@@ -419,7 +418,6 @@ private:
     void LoadInputs();
     void RunCode();
     void StoreOutputs();
-    int32_t CountInputCells() const;
     TExecCode FExec;
     bool FLinkTooLarge = false;
 

@@ -395,10 +395,9 @@ void TCircuitDoc::PaintArea(QPainter& p, const QRect& area) const {
 
     // 7. The wire being drawn, from its last node to the pointer (kept on the node's axis by the
     // pointer handler).
-    if (FLinkMode == lmBuild && FCurLinkID >= 0 && size_t(FCurLinkID) < FLinkList.size() &&
-        !FLinkList[size_t(FCurLinkID)]->Nodes.empty() &&
-        FLinkList[size_t(FCurLinkID)]->Nodes.back()) {
-        const TLinkNode& last = *FLinkList[size_t(FCurLinkID)]->Nodes.back();
+    if (FLinkMode == lmBuild && CurLinkID() >= 0 && !FCurLink->Nodes.empty() &&
+        FCurLink->Nodes.back()) {
+        const TLinkNode& last = *FCurLink->Nodes.back();
         p.setPen(QPen(kSkyBlue, 0));
         p.drawLine(last.X, last.Y, FMovX, FMovY);
     }
