@@ -348,6 +348,25 @@ void TCircuitDoc::PaintArea(QPainter& p, const QRect& area) const {
         // 5. Components: body picture, pin stubs, selection marks, label; plain drawing: one
         // outlined box each, drawn at once.
         QVector<QRect> plainBodies;
+        // Made smaller, a body picture is shrunk by averaging onto the pixels it covers: drawn
+        // through the scale it would be sampled, and sampling drops whole rows and columns, the
+        // outline among them (the bottom edge of a 61-pixel body at 78 %).
+        const QTransform toDevice = p.worldTransform();
+        const bool shrink = scale < 1.0 && toDevice.type() <= QTransform::TxScale;
+        auto drawBody = [&](int x, int y, const QImage& picture) {
+            if (!shrink) {
+                p.drawImage(x, y, picture);
+                return;
+            }
+            const QRectF r = toDevice.mapRect(QRectF(x, y, picture.width(), picture.height()));
+            const QPoint topLeft(qRound(r.left()), qRound(r.top()));
+            const QSize size(std::max(1, qRound(r.right()) - topLeft.x()),
+                             std::max(1, qRound(r.bottom()) - topLeft.y()));
+            p.setWorldTransform(QTransform());
+            p.drawImage(topLeft,
+                        picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            p.setWorldTransform(toDevice);
+        };
         for (uint32_t id : componentIds) {
             const TBaseComponent& cmp = *FComponentList[id];
             const TLibComponent* rec = Record(lib, cmp.LibID());
@@ -361,7 +380,7 @@ void TCircuitDoc::PaintArea(QPainter& p, const QRect& area) const {
                 // The picture keeps white as its transparent colour; laid on white it is copied
                 // as is.
                 p.fillRect(QRect(x, y, w, h), kWhite);
-                p.drawImage(x, y, rec->CompBodyBmp.Image);
+                drawBody(x, y, rec->CompBodyBmp.Image);
             }
             SetPenAndBrush(p, kBlack);
             if (rec) {

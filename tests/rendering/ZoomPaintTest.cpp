@@ -3,8 +3,12 @@
 // detail of a zoomed-out drawing.
 #include "PaintFixture.h"
 
+#include "library/Lib.h"
 #include "model/Connection.h"
 #include "rendering/RenderImage.h"
+#include "support/TestLibrary.h"
+
+#include <cmath>
 
 namespace {
 
@@ -110,6 +114,40 @@ TEST_F(PaintTest, ZoomedOutTheDrawingGetsPlainer) {
     // The whole picture is covered with the background at every scale.
     for (const QImage* img : {&full, &small, &plain})
         EXPECT_EQ(Px(*img, img->width() - 1, img->height() - 1), kWhitePx);
+}
+
+// A body picture made smaller keeps its outline: sampled, a picture loses whole rows and columns
+// (at 78 % the bottom edge of a 61-pixel body fell between two samples).
+TEST_F(PaintTest, ZoomedOutABodyKeepsItsOutline) {
+    TLibComponent rec = SampleComponent(QStringLiteral("Box"), 5, 5);
+    QImage body(31, 61, QImage::Format_RGB32);
+    body.fill(Qt::white);
+    {
+        QPainter bp(&body);
+        bp.setPen(Qt::black);
+        bp.drawRect(0, 0, 30, 60);
+    }
+    rec.CompBodyBmp.SetFromImage(body);
+    const int32_t box = Host.Lib.AddComponent(rec);
+    std::vector<TBaseComponent*> bodies;
+    for (int k = 0; k < 6; ++k)
+        bodies.push_back(B.AddComponent(box, 40 + 50 * k, 40 + 10 * k));
+    const QRect area(0, 0, 360, 200);
+    for (double scale : {0.55, 0.6, 0.7, 0.7785, 0.85, 0.9, 0.95}) {
+        const QImage img = RenderScaled(Doc, area, scale);
+        for (const TBaseComponent* b : bodies) {
+            // The middle columns of the body, where only its top and bottom edges are drawn.
+            const int left = int(std::ceil((b->X() + 8) * scale));
+            const int right = int(std::floor((b->X() + 22) * scale));
+            auto edgeAt = [&](int contentY) {
+                const int row = int(std::floor(contentY * scale));
+                return !InkBox(img, QRect(left, row - 1, right - left + 1, 3)).isNull();
+            };
+            EXPECT_TRUE(edgeAt(b->Y())) << "top edge at " << scale << ", y " << b->Y();
+            EXPECT_TRUE(edgeAt(b->Y() + b->Height() - 1))
+                << "bottom edge at " << scale << ", y " << b->Y();
+        }
+    }
 }
 
 TEST_F(PaintTest, AnImageAtAScaleHasTheScaledSize) {
