@@ -8,51 +8,11 @@
 #   clipboard_two_editors.sh BIN_DIR     (the folder of wirebook, Lib/ and Projects/)
 set -euo pipefail
 bin=${1:?usage: clipboard_two_editors.sh BIN_DIR}
-for tool in Xvfb xdotool; do
-    command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/install-deps.sh" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    for log in "$work"/editor*.log; do [ -f "$log" ] && sed "s|^|  $(basename "$log"): |" "$log" >&2; done
-    exit 1
-}
-wait_for() {
-    local end=$((SECONDS + $1)); shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$end" ] || return 1
-        sleep 0.2
-    done
-}
-# The visible main window of process $1, waited for at most 60 seconds.
-window_of() {
-    { timeout 60 xdotool search --sync --all --onlyvisible --pid "$1" --name '^Wirebook$' || true; } |
-        head -n 1
-}
-# Keys to window $1: raised and given the focus first (there is no window manager).
-keys() {
-    local win=$1; shift
-    timeout 10 xdotool windowraise "$win"
-    timeout 10 xdotool windowfocus --sync "$win"
-    xdotool key --clearmodifiers "$@"
-}
+source "$(dirname "$0")/../support_ui/xsession.sh"
+keys() { keys_to "$@"; }
 
 # 1. A display of its own.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-wait_for 30 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
-export QT_QPA_PLATFORM=xcb
-export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")/.." && pwd)/lsan.supp}"
-unset WAYLAND_DISPLAY
+start_display
 
 # 2. Two private copies of the editor's folder, windows at the top-left corner, no autosave.
 start_editor() { # NAME FILE

@@ -18,47 +18,19 @@ set -euo pipefail
 shopt -s inherit_errexit
 bin=${1:?usage: zoom_alu4.sh BIN_DIR TOOL}
 tool=${2:?usage: zoom_alu4.sh BIN_DIR TOOL}
-for t in Xvfb xdotool; do
-    command -v "$t" >/dev/null || { echo "$t is missing: run scripts/install-deps.sh" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-editors=()
-xvfb=""
-cleanup() {
-    for p in "${editors[@]}"; do kill -9 "$p" 2>/dev/null || true; done
-    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
+source "$(dirname "$0")/../support_ui/xsession.sh"
+on_fail() {
     local w
     for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null || true); do
         echo "  window: $(xdotool getwindowname "$w" 2>/dev/null || true)" >&2
     done
     shot failed
-    for log in "$work"/editor*.log; do [ -f "$log" ] && sed "s|^|  $(basename "$log"): |" "$log" >&2; done
-    exit 1
 }
-wait_for() {
-    local end=$((SECONDS + $1)); shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$end" ] || return 1
-        sleep 0.2
-    done
-}
-xdo() { timeout 20 xdotool "$@"; }
 # With WB_E2E_SHOTS set to a folder, screenshots of the steps go there (needs ImageMagick's import;
 # for looking at a run, not for the test).
 shot() { [ -z "${WB_E2E_SHOTS:-}" ] || import -window root "$WB_E2E_SHOTS/$1.png" || true; }
-# The visible window titled exactly $1, waited for at most 60 seconds.
-window() { { timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" || true; } | head -n 1; }
 keys() {
-    xdo windowraise "$main"
-    xdo windowfocus --sync "$main"
-    xdo key --clearmodifiers "$@"
+    keys_to "$main" "$@"
     sleep 0.3
 }
 circuit() { "$tool" "$1" "$app/Lib" "${@:2}"; }
@@ -67,13 +39,7 @@ ask() { "$tool" "$1" "$app/Lib" "$work/original.wbk" "${@:2}" || fail "wb_e2e_ci
 
 # 1. A display of its own, a private copy of the editor's folder with a known window and no
 #    autosave, and the ALU opened from the command line.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-wait_for 30 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
-export QT_QPA_PLATFORM=xcb
-export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")/.." && pwd)/lsan.supp}"
-unset WAYLAND_DISPLAY
+start_display
 app="$work/app"
 mkdir -p "$app"
 cp "$bin/wirebook" "$app/"
@@ -83,13 +49,6 @@ printf '[Size]\r\nWidth=1200\r\nHeight=850\r\n[Position]\r\nX=0\r\nY=0\r\n[View]
 cp "$bin/Projects/ALU4.wbk" "$work/original.wbk"
 doc="$work/alu4.wbk"
 cp "$work/original.wbk" "$doc"
-run=0
-start_editor() {
-    run=$((run + 1))
-    "$app/wirebook" "$@" </dev/null >"$work/editor$run.log" 2>&1 &
-    editor=$!
-    editors+=("$editor")
-}
 start_editor "$doc"
 main=$(window Wirebook)
 [ -n "$main" ] || fail "the editor's window did not appear"

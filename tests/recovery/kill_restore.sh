@@ -7,57 +7,13 @@
 #   kill_restore.sh BIN_DIR     (the folder of wirebook, Lib/ and Projects/)
 set -euo pipefail
 bin=${1:?usage: kill_restore.sh BIN_DIR}
-for tool in Xvfb xdotool; do
-    command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/install-deps.sh" >&2; exit 1; }
-done
+source "$(dirname "$0")/../support_ui/xsession.sh"
+on_fail() { find "$work/app/Recovery" >&2 2>/dev/null || true; }
+# Presses keys in window $1.
+keys() { keys_to "$@"; }
 
-work=$(mktemp -d)
-editors=()
-xvfb=""
-cleanup() {
-    for p in "${editors[@]}"; do kill -9 "$p" 2>/dev/null || true; done
-    # Xvfb ends on TERM and removes its socket and lock file.
-    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    for log in "$work"/editor*.log; do [ -f "$log" ] && sed "s|^|  $(basename "$log"): |" "$log" >&2; done
-    find "$work/app/Recovery" >&2 2>/dev/null || true
-    exit 1
-}
-# wait_for SECONDS COMMAND...: true once the command succeeds, false when the time is up.
-wait_for() {
-    local end=$((SECONDS + $1)); shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$end" ] || return 1
-        sleep 0.2
-    done
-}
-# xdotool, never waiting longer than 20 seconds.
-xdo() { timeout 20 xdotool "$@"; }
-# The id of the visible window titled exactly $1, waited for at most 60 seconds.
-window() { { timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" || true; } | head -n 1; }
-# Presses keys in window $1 (no window manager: the window is given the focus first).
-keys() {
-    local win=$1; shift
-    xdo windowfocus --sync "$win"
-    xdo key --clearmodifiers "$@"
-}
-
-# 1. A display of its own: Xvfb picks a free number and writes it once it is ready.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-wait_for 30 test -s "$work/display" || fail "Xvfb did not start"
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
-export QT_QPA_PLATFORM=xcb
-# A sanitizer build checks the editor's normal end too (with the project's suppressions).
-export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")/.." && pwd)/lsan.supp}"
-unset WAYLAND_DISPLAY
+# 1. A display of its own.
+start_display
 
 # 2. A private copy of the editor's folder, whose settings place the window at the top-left
 #    corner and autosave every second.
@@ -69,13 +25,6 @@ printf '[Size]\r\nWidth=1000\r\nHeight=700\r\n[Position]\r\nX=0\r\nY=0\r\n[Autos
     >"$app/Params.ini"
 doc="$app/Projects/HalfAdder.wbk"
 cp "$doc" "$work/original.wbk"
-run=0
-start_editor() {
-    run=$((run + 1))
-    "$app/wirebook" "$@" </dev/null >"$work/editor$run.log" 2>&1 &
-    editor=$!
-    editors+=("$editor")
-}
 
 # 3. The half adder opened from the command line; a rectangle dragged with the selection tool
 #    over the two output markers (in the window at the top-left corner), then Delete. Tried
