@@ -15,13 +15,13 @@
 // reads 0. A settled run of the circuit and the netlist agree; feedback loops come out as the
 // combinational loops they are.
 #include "export/VerilogWriter.h"
+#include "files/WriteFile.h"
 
 #include "library/Lib.h"
 #include "model/CrcDoc.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QTextStream>
 #include <map>
@@ -397,12 +397,5 @@ QByteArray TVerilogWriter::Text(const QString& topName) {
 }
 
 bool TVerilogWriter::Write(const QString& path, const QString& topName, QString* error) {
-    const QByteArray bytes = Text(topName);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error) *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return WriteFileInOneStep(path, Text(topName), error);
 }

@@ -3,6 +3,7 @@
 // everything it reads and builds the circuit aside; the document receives it only when the whole
 // file is sound, so a damaged file never leaves a half-loaded circuit behind.
 #include "files/CircuitFile.h"
+#include "files/WriteFile.h"
 
 #include "history/History.h"
 #include "library/Lib.h"
@@ -10,7 +11,6 @@
 #include "model/Invariants.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 #include <unordered_map>
 
@@ -171,14 +171,7 @@ QByteArray TCircuitDoc::SaveToBytes() {
 }
 
 bool TCircuitDoc::SaveToFile(const QString& fileName, QString* error) {
-    const QByteArray bytes = SaveToBytes();
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error) *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return WriteFileInOneStep(fileName, SaveToBytes(), error);
 }
 
 // ---- reading --------------------------------------------------------------------------------

@@ -1,13 +1,13 @@
 // The library: loading the index and the component files into the registry, the key list,
 // key generation, writing the index and the Configure Palette dialog's working copy.
 #include "library/Lib.h"
+#include "files/WriteFile.h"
 
 #include "library/LibIndex.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <algorithm>
 #include <chrono>
@@ -191,13 +191,7 @@ bool TLibrary::SaveToFile(QString* error) const {
         if (error) *error = unwritable;
         return false;
     }
-    QSaveFile file(FLibPath + QStringLiteral("Lib.xml"));
-    const QByteArray bytes = IndexBytes();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    return true;
+    return WriteFileInOneStep(FLibPath + QStringLiteral("Lib.xml"), IndexBytes(), error);
 }
 
 void TLibrary::Load() {

@@ -2,11 +2,11 @@
 // writer. Every count read from a file is checked against the bytes that remain before anything
 // is allocated, so a damaged file fails cleanly. Pin-names files (.pins) beside them.
 #include "library/LibComponent.h"
+#include "files/WriteFile.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QtEndian>
 
@@ -297,11 +297,7 @@ QByteArray ComponentFileBytes(const TLibComponent& comp, const QString& key) {
 
 bool WriteComponentFile(const QString& path, const TLibComponent& comp, const QString& key,
                         QString* error) {
-    const QByteArray bytes = ComponentFileBytes(comp, key);
-    QSaveFile f(path);
-    if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit()) return true;
-    if (error) *error = f.errorString();
-    return false;
+    return WriteFileInOneStep(path, ComponentFileBytes(comp, key), error);
 }
 
 QString TLibComponent::PinName(bool output, int index) const {

@@ -1,4 +1,5 @@
 #include "rendering/RenderFile.h"
+#include "files/WriteFile.h"
 
 #include "model/CrcDoc.h"
 #include "rendering/RenderImage.h"
@@ -10,7 +11,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
@@ -124,11 +124,5 @@ bool RenderDocumentFile(const TCircuitDoc& doc, const QString& path, const QRect
         if (error) *error = QStringLiteral("unknown picture format: use .png, .svg or .pdf");
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error) *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return WriteFileInOneStep(path, bytes, error);
 }

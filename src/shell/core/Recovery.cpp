@@ -1,4 +1,5 @@
 #include "shell/core/Recovery.h"
+#include "files/WriteFile.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -9,7 +10,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -19,11 +19,9 @@ QByteArray HashOf(const QByteArray& bytes) {
 
 // Writes `bytes` to `path` in one step; on failure the file is as it was.
 bool WriteInOneStep(const QString& path, const QByteArray& bytes, QString* error) {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    if (error) *error = path + QStringLiteral(": ") + file.errorString();
-    file.cancelWriting();
+    QString why;
+    if (WriteFileInOneStep(path, bytes, &why)) return true;
+    if (error) *error = path + QStringLiteral(": ") + why;
     return false;
 }
 

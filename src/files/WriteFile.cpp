@@ -1,0 +1,12 @@
+#include "files/WriteFile.h"
+
+#include <QSaveFile>
+
+bool WriteFileInOneStep(const QString& path, const QByteArray& bytes, QString* error) {
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    if (error) *error = file.errorString();
+    file.cancelWriting();
+    return false;
+}
