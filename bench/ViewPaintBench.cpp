@@ -34,7 +34,8 @@ TCircuitKit& Big() {
     return *kit;
 }
 
-// Argument: zoom in percent. The view shows the used area's top-left corner.
+// Argument: zoom in percent (50: body pictures shrunk, the detailed drawing). The view shows the
+// used area's top-left corner.
 void BM_ViewPaint(benchmark::State& state) {
     TCircuitKit& k = Big();
     const double zoom = double(state.range(0)) / 100;
@@ -50,7 +51,7 @@ void BM_ViewPaint(benchmark::State& state) {
                                         k.Doc->OutputList().size());
     state.counters["links"] = double(k.Doc->LinkList().size());
 }
-BENCHMARK(BM_ViewPaint)->Arg(100)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ViewPaint)->Arg(100)->Arg(50)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Opening the document as the editor does: the file's bytes read into a fresh document, its
 // tree filled, its first view painted at 100 % (which builds the spatial index). Must stay under

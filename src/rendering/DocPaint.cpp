@@ -351,8 +351,23 @@ void TCircuitDoc::PaintArea(QPainter& p, const QRect& area) const {
         // Made smaller, a body picture is shrunk by averaging onto the pixels it covers: drawn
         // through the scale it would be sampled, and sampling drops whole rows and columns, the
         // outline among them (the bottom edge of a 61-pixel body at 78 %).
+        // Each picture is shrunk once per size in a paint: a class's bodies share it.
         const QTransform toDevice = p.worldTransform();
         const bool shrink = scale < 1.0 && toDevice.type() <= QTransform::TxScale;
+        struct TShrunk {
+            qint64 Key;
+            QSize Size;
+            QImage Image;
+        };
+        std::vector<TShrunk> shrunk;
+        auto shrunkTo = [&shrunk](const QImage& picture, QSize size) -> const QImage& {
+            for (const TShrunk& s : shrunk)
+                if (s.Key == picture.cacheKey() && s.Size == size) return s.Image;
+            shrunk.push_back(
+                {picture.cacheKey(), size,
+                 picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)});
+            return shrunk.back().Image;
+        };
         auto drawBody = [&](int x, int y, const QImage& picture) {
             if (!shrink) {
                 p.drawImage(x, y, picture);
@@ -363,8 +378,7 @@ void TCircuitDoc::PaintArea(QPainter& p, const QRect& area) const {
             const QSize size(std::max(1, qRound(r.right()) - topLeft.x()),
                              std::max(1, qRound(r.bottom()) - topLeft.y()));
             p.setWorldTransform(QTransform());
-            p.drawImage(topLeft,
-                        picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            p.drawImage(topLeft, shrunkTo(picture, size));
             p.setWorldTransform(toDevice);
         };
         for (uint32_t id : componentIds) {
