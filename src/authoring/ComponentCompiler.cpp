@@ -3,13 +3,12 @@
 #include "authoring/ComponentCompiler.h"
 
 #include "authoring/ClassName.h"
+#include "files/WriteFile.h"
 #include "library/Lib.h"
 #include "model/CrcDoc.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace {
@@ -142,19 +141,16 @@ bool WriteNewComponent(TCircuitDoc& doc, TDesignSurface& surface, const QString&
         QFileInfo(NewComponentPath(tempDir, surface.ClassNameText)).absoluteFilePath();
     if (path) *path = file;
     const TLibComponent rec = MakeNewComponent(doc, surface);
-    QString why;
-    // Names left by an earlier compile of this class go in any case; names that cannot be
-    // written are left out, the component is whole without them.
-    const QString names = PinNamesPath(file);
-    QFile::remove(names);
-    QSaveFile side(names);
-    const QByteArray text = PinNamesFileBytes(rec.ClassName, rec.InputNames, rec.OutputNames);
-    if (side.open(QIODevice::WriteOnly) && side.write(text) == text.size()) side.commit();
-    if (!WriteComponentFile(file, rec, doc.Lib().GenerateKey(), &why)) {
-        QFile::remove(names);
+    // The component and its pin names are written together: when either cannot be written,
+    // neither replaces what an earlier compile of this class left.
+    QString failed, why;
+    if (!WriteFilesInOneStep({{file, ComponentFileBytes(rec, doc.Lib().GenerateKey())},
+                              {PinNamesPath(file),
+                               PinNamesFileBytes(rec.ClassName, rec.InputNames, rec.OutputNames)}},
+                             &failed, &why)) {
         if (error)
             *error = QStringLiteral("Cannot create file \"%1\". %2")
-                         .arg(QDir::toNativeSeparators(file), why);
+                         .arg(QDir::toNativeSeparators(failed), why);
         return false;
     }
     return true;

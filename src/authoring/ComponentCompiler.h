@@ -41,9 +41,9 @@ TLibComponent MakeNewComponent(const TCircuitDoc& doc, const TDesignSurface& sur
 QString NewComponentPath(const QString& tempDir, const QString& classNameText);
 
 // Checks, re-marks the document's code and writes the file with a fresh key, and beside it the
-// pin-names file (PinNamesPath; a pin-names file that cannot be written is left out, the
-// component does without names). False with the lines in `lines` when a check failed, or with the
-// message in `error` when the component file could not be written (nothing is then left behind).
+// pin-names file (PinNamesPath), both in one step. False with the lines in `lines` when a check
+// failed, or with the message (naming the file and the reason) in `error` when either file could
+// not be written: the files an earlier compile of the class left are then as they were.
 // `path` gets the component file's path.
 bool WriteNewComponent(TCircuitDoc& doc, TDesignSurface& surface, const QString& tempDir,
                        QStringList* lines, QString* path, QString* error);

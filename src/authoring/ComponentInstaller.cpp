@@ -1,10 +1,12 @@
 // Installing a component file: every refusal leaves the library, the index and the files on disk
 // as they were. The file is read whole before it is moved, so that a damaged file never enters
 // the library; when the index cannot be written the file goes back where it came from. The
-// pin-names file beside it moves with it.
+// pin-names file beside it moves with it. A move to another file system copies the file in one
+// step before the original goes (MoveFileSafely), so a full disk never leaves half a component.
 #include "authoring/ComponentInstaller.h"
 
 #include "authoring/LibraryFolders.h"
+#include "files/WriteFile.h"
 #include "library/Lib.h"
 #include "model/DocHost.h"
 
@@ -90,16 +92,26 @@ TComponentInstaller::TResult TComponentInstaller::Install(const QString& path) {
 
     const bool folderExisted = QFileInfo(folder).isDir();
     if (!folderExisted && !QDir(lib.LibPath()).mkdir(tab)) return Refuse(readError, true);
-    if (!QFile::rename(path, dest)) {
+    QString moveError;
+    if (!MoveFileSafely(path, dest, &moveError)) {
         if (!folderExisted) QDir(lib.LibPath()).rmdir(tab);
-        return Refuse(readError, true);
+        return Refuse(readError + QStringLiteral("\r\n") + WriteFailureText(dest, moveError), true);
     }
     // The pin names go along when there are any; names left in the tab by an earlier class of
     // this name never stay beside the new file.
     const QString names = PinNamesPath(path), destNames = PinNamesPath(dest);
     if (QFileInfo(destNames).isFile()) QFile::remove(destNames);
-    const bool namesMoved = QFileInfo(names).isFile() && QFile::rename(names, destNames);
-    if (!ReadComponentInfo(dest, info)) return Refuse(readError, true);
+    const bool namesMoved = QFileInfo(names).isFile() && MoveFileSafely(names, destNames);
+    // Everything moved goes back where it came from.
+    const auto moveBack = [&] {
+        MoveFileSafely(dest, path);
+        if (namesMoved) MoveFileSafely(destNames, names);
+        if (!folderExisted) QDir(lib.LibPath()).rmdir(tab);
+    };
+    if (!ReadComponentInfo(dest, info)) {
+        moveBack();
+        return Refuse(readError, true);
+    }
 
     // Enter the item; the registry record only carries the key to the index writer, the new
     // Init below appends the complete record.
@@ -129,9 +141,7 @@ TComponentInstaller::TResult TComponentInstaller::Install(const QString& path) {
         lib.Tabs() = oldTabs;
         lib.Palettes() = oldPalettes;
         lib.RegComponents().resize(oldRegistered);
-        QFile::rename(dest, path);
-        if (namesMoved) QFile::rename(destNames, names);
-        if (!folderExisted) QDir(lib.LibPath()).rmdir(tab);
+        moveBack();
         FHost.MessageBox(QStringLiteral("Cannot write the library index. ") + writeError,
                          TMsgIcon::Error, mbOK);
         return TResult::Refused;

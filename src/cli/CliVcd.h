@@ -3,9 +3,9 @@
 #pragma once
 
 #include "cli/Cli.h"
+#include "files/WriteFile.h"
 #include "verify/Waveform.h"
 
-#include <QSaveFile>
 #include <memory>
 
 class TCliVcdFile {
@@ -20,5 +20,5 @@ public:
 
 private:
     QString FPath;
-    std::unique_ptr<QSaveFile> FFile;
+    std::unique_ptr<TOneStepFile> FFile;
 };

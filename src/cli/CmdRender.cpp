@@ -2,9 +2,11 @@
 // extension of -o), cropped to the area the circuit uses plus a margin. With --run the circuit
 // runs first (with the input values given) and the wires are drawn with link highlighting on.
 #include "cli/CliCircuit.h"
+#include "files/WriteFile.h"
 #include "rendering/RenderFile.h"
 #include "rendering/RenderImage.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 
@@ -66,7 +68,12 @@ int RunRender(TCliArgs& args) {
     if (image.isNull())
         throw TCliError{exNoInput,
                         QStringLiteral("the circuit is too large to draw into one image")};
-    if (!image.save(out, "PNG")) throw TCliError{exNoInput, QStringLiteral("cannot write ") + out};
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QString error;
+    if (!image.save(&buffer, "PNG") || !WriteFileInOneStep(out, png, &error))
+        throw TCliError{exNoInput, QStringLiteral("cannot write %1: %2").arg(out, error)};
     return exOk;
 }
 

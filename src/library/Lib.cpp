@@ -191,7 +191,11 @@ bool TLibrary::SaveToFile(QString* error) const {
         if (error) *error = unwritable;
         return false;
     }
-    return WriteFileInOneStep(FLibPath + QStringLiteral("Lib.xml"), IndexBytes(), error);
+    const QString path = FLibPath + QStringLiteral("Lib.xml");
+    QString why;
+    if (WriteFileInOneStep(path, IndexBytes(), &why)) return true;
+    if (error) *error = WriteFailureText(path, why);
+    return false;
 }
 
 void TLibrary::Load() {

@@ -72,9 +72,9 @@ public:
     // readable one (LoadPinNames); without one it loads all the same, without names.
     bool Init(const QString& libPath);
 
-    // Writes the index from Tabs, Palettes and the registry keys. False (with the file system's
-    // message in `error`) when it cannot be written, and when a name or key holds a character
-    // the index cannot hold (IsIndexText): the file is then left as it was.
+    // Writes the index from Tabs, Palettes and the registry keys. False (with a message naming
+    // the file and the reason in `error`) when it cannot be written, and when a name or key holds a
+    // character the index cannot hold (IsIndexText): the file is then left as it was.
     bool SaveToFile(QString* error = nullptr) const;
     // The exact bytes SaveToFile writes.
     QByteArray IndexBytes() const;

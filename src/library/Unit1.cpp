@@ -1,10 +1,10 @@
 // The base gate writer and the fixed records of the four base gates.
 #include "library/Unit1.h"
 
+#include "files/WriteFile.h"
 #include "library/Lib.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace {
 
@@ -86,9 +86,9 @@ bool TForm1::Button1Click(TLibrary& lib, const QString& folder, const TNotice& n
 
         // Create the file first: a file that cannot be created stops the writer before its
         // notice, and nothing of it is left behind.
-        QSaveFile file(dir.filePath(QStringLiteral("T") + label + QStringLiteral(".ga")));
-        if (!file.open(QIODevice::WriteOnly)) {
-            if (error) *error = file.errorString();
+        TOneStepFile file(dir.filePath(QStringLiteral("T") + label + QStringLiteral(".ga")));
+        if (!file.Open()) {
+            if (error) *error = WriteFailureText(file.Path(), file.Error());
             return false;
         }
         const auto& reg = lib.RegComponents();
@@ -97,8 +97,8 @@ bool TForm1::Button1Click(TLibrary& lib, const QString& folder, const TNotice& n
         if (notice) notice(label + (registered ? reg[size_t(gate)].ClassName : QString()));
 
         const QByteArray bytes = ComponentFileBytes(rec, key);
-        if (file.write(bytes) != bytes.size() || !file.commit()) {
-            if (error) *error = file.errorString();
+        if (!file.Write(bytes) || !file.Commit()) {
+            if (error) *error = WriteFailureText(file.Path(), file.Error());
             return false;
         }
     }

@@ -32,7 +32,7 @@ public:
     // replacing any file of that name. Gate i gets the key of registry record i; a registry of
     // fewer than four records gives every gate a fresh key from the library instead (and each
     // notice is the gate's name alone). A file that cannot be written stops the writer: false,
-    // with the file system's message in `error`; the files written before it stay.
+    // with a message naming the file and the reason in `error`; the files written before it stay.
     bool Button1Click(TLibrary& lib, const QString& folder, const TNotice& notice,
                       QString* error = nullptr) const;
 

@@ -1,6 +1,7 @@
 // File > Export Verilog and File > Export Picture: the active document written through the core's
 // writers (TVerilogWriter, RenderDocumentFile) to a file the user picks.
 #include "export/VerilogWriter.h"
+#include "files/WriteFile.h"
 #include "model/CrcDoc.h"
 #include "rendering/RenderFile.h"
 #include "shell/Main.h"
@@ -37,8 +38,7 @@ void TMainForm::ActExportVerilogExecute() {
     QString error;
     TVerilogWriter writer(*ActivDoc);
     if (!writer.Write(path, TVerilogWriter::ModuleNameFor(ActivDoc->DocName()), &error))
-        MessageBox(QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + error,
-                   TMsgIcon::Error, mbOK);
+        MessageBox(WriteFailureText(path, error), TMsgIcon::Error, mbOK);
 }
 
 void TMainForm::ActExportPictureExecute() {
@@ -50,14 +50,13 @@ void TMainForm::ActExportPictureExecute() {
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".svg");
     QString error;
     if (!IsPictureFormat(path)) {
-        MessageBox(QStringLiteral("Cannot write ") + path +
-                       QStringLiteral(": unknown picture format: use .png, .svg or .pdf"),
+        MessageBox(WriteFailureText(
+                       path, QStringLiteral("unknown picture format: use .png, .svg or .pdf")),
                    TMsgIcon::Error, mbOK);
         return;
     }
     const bool selection = !ActivDoc->SelectionArea().isEmpty();
     const QRect area = PictureArea(*ActivDoc, kPictureMargin, selection);
     if (!RenderDocumentFile(*ActivDoc, path, area, 1.0, &error))
-        MessageBox(QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + error,
-                   TMsgIcon::Error, mbOK);
+        MessageBox(WriteFailureText(path, error), TMsgIcon::Error, mbOK);
 }

@@ -1,6 +1,7 @@
 // The main window's document commands: New, Open, Save, Save As, Save All, Close, Close All, Exit,
 // tab switching and tab reordering.
 #include "files/DocTree.h"
+#include "files/WriteFile.h"
 #include "shell/DocView.h"
 #include "shell/Main.h"
 #include "shell/core/TabNames.h"
@@ -146,8 +147,7 @@ bool TMainForm::WriteDoc(TCircuitDoc* doc, const QString& path) {
         ForgetRecovery(doc);
         return true;
     }
-    MessageBox(error.isEmpty() ? QStringLiteral("Cannot write ") + path : error, TMsgIcon::Error,
-               mbOK);
+    MessageBox(WriteFailureText(path, error), TMsgIcon::Error, mbOK);
     return false;
 }
 

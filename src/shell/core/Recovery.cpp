@@ -21,7 +21,7 @@ QByteArray HashOf(const QByteArray& bytes) {
 bool WriteInOneStep(const QString& path, const QByteArray& bytes, QString* error) {
     QString why;
     if (WriteFileInOneStep(path, bytes, &why)) return true;
-    if (error) *error = path + QStringLiteral(": ") + why;
+    if (error) *error = WriteFailureText(path, why);
     return false;
 }
 

@@ -10,10 +10,11 @@
 //     <n>.wbk             document n's circuit in the circuit file layout
 //   Damaged/              recovery files that could not be restored, set aside, never deleted
 //
-// Both files of a document are written in one step each (QSaveFile), the description first, and
-// the description of an entry never changes: when a document's name, path or state changes, it
-// gets a new entry, and the old one goes once the new one is complete. So the circuit of an entry
-// is always the one its description belongs to, whatever moment the editor was killed at.
+// Both files of a document are written in one step each (WriteFileInOneStep), the description
+// first, and the description of an entry never changes: when a document's name, path or state
+// changes, it gets a new entry, and the old one goes once the new one is complete. So the circuit
+// of an entry is always the one its description belongs to, whatever moment the editor was killed
+// at.
 #pragma once
 
 #include "model/LinkNode.h"

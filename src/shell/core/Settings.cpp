@@ -1,8 +1,8 @@
 #include "shell/core/Settings.h"
+#include "files/WriteFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -57,12 +57,10 @@ public:
     }
 
     bool Write(const QString& path) const {
-        QSaveFile f(path);
-        if (!f.open(QIODevice::WriteOnly)) return false;
         QByteArray bytes;
         for (const QString& l : FLines)
             bytes += l.toLocal8Bit() + "\r\n";
-        return f.write(bytes) == bytes.size() && f.commit();
+        return WriteFileInOneStep(path, bytes);
     }
 
 private:
