@@ -118,7 +118,7 @@ void PutStr(QByteArray& b, const QString& s) {
 
 // Files of about `bytes` made of the element the reader gets the least file for: links without
 // nodes (8 bytes each), free nodes of one link (43 bytes), unconnected 1-bit input markers (20
-// bytes), unconnected And gates (a 64-character key: 152 bytes).
+// bytes), unconnected And gates (a 64-character key: 164 bytes).
 enum THostileShape { hsEmptyLinks, hsFreeNodes, hsMarkers, hsGates };
 const char* const ShapeNames[] = {"empty links", "free nodes", "1-bit inputs", "And gates"};
 
