@@ -17,21 +17,41 @@ int RunTest(TCliArgs& args) {
     TCliCircuit circuit(folder, pos[0]);
     TCircuitDoc& doc = circuit.Doc();
 
-    // The whole vector file is read before anything runs: a bad one runs nothing.
+    // The whole vector file is checked before anything runs: a bad one runs nothing. The rows are
+    // then read again and run a window at a time, so that a file of millions of rows is never
+    // held as cells all at once.
+    QByteArray text;
     TVectorFile vectors;
     TVecError error;
-    if (!vectors.Load(pos[1], doc, &error))
+    if (!TVectorFile::ReadText(pos[1], text, &error) || !vectors.Check(text, doc, &error))
         throw TCliError{exUsage, pos[1] + QStringLiteral(": ") + error.Text()};
 
     circuit.Build();
     TCliVcdFile vcd(vcdPath);
     std::unique_ptr<TWaveform> wave = vcd.Open(doc, pos[0]);
-    const TVecReport report = TVectorTest(doc, vectors).Run(maxRuns, wave.get());
+    TVectorTest test(doc, vectors);
+    size_t passed = 0, failed = 0;
+    // The failing rows are printed as they are found; with a waveform only once it is in place
+    // (a waveform that cannot be written leaves nothing on the standard output).
+    std::vector<QString> failures;
+    vectors.Windows(text, doc, size_t(1) << 16, [&] {
+        const TVecReport report = test.RunWindow(maxRuns, wave.get());
+        passed += report.Passed;
+        failed += report.Failed;
+        for (const TVecFailure& f : report.Failures) {
+            const QString line = TVectorTest::FailureLine(vectors, f, doc);
+            if (wave)
+                failures.push_back(line);
+            else
+                PrintOut(line);
+        }
+    });
+    text = QByteArray();
     vcd.Commit(wave.get());
-    for (const TVecFailure& f : report.Failures)
-        PrintOut(TVectorTest::FailureLine(vectors, f, doc));
-    PrintOut(QStringLiteral("%1 passed, %2 failed").arg(report.Passed).arg(report.Failed));
-    return report.Failed == 0 ? exOk : exFailed;
+    for (const QString& line : failures)
+        PrintOut(line);
+    PrintOut(QStringLiteral("%1 passed, %2 failed").arg(passed).arg(failed));
+    return failed == 0 ? exOk : exFailed;
 }
 
 const TCliCommand

@@ -179,17 +179,21 @@ bool TCircuitDoc::SaveToFile(const QString& fileName, QString* error) {
 TCircuitDoc::TLoadStatus TCircuitDoc::LoadFromBytes(const QByteArray& data,
                                                     QString* componentName) {
     FNew = false;
-    TCircuitFileReader reader(data, Lib(), FCellSize);
-    const TLoadStatus status = reader.Read();
-    Clear();
-    FHistory->Reset();
-    if (status != TLoadStatus::Ok) {
-        if (status == TLoadStatus::UnknownKey && componentName)
-            *componentName = reader.UnknownComponent();
-        return status;
+    {
+        // The reader's tables (an entry's links, numbers and checks) are gone before the history
+        // takes its copy of the circuit: the two would otherwise add up at the peak.
+        TCircuitFileReader reader(data, Lib(), FCellSize);
+        const TLoadStatus status = reader.Read();
+        Clear();
+        FHistory->Reset();
+        if (status != TLoadStatus::Ok) {
+            if (status == TLoadStatus::UnknownKey && componentName)
+                *componentName = reader.UnknownComponent();
+            return status;
+        }
+        reader.MoveInto(FLinkList, FLinkListNames, FComponentList, FInputList, FOutputList,
+                        FInsertedFlags);
     }
-    reader.MoveInto(FLinkList, FLinkListNames, FComponentList, FInputList, FOutputList,
-                    FInsertedFlags);
 #ifdef WB_CHECK_INVARIANTS
     // The reader checks what it reads as it goes; checking builds also hold the circuit to every
     // consistency rule (a link list whose entries do not follow its wire, ...) and refuse a file

@@ -68,19 +68,40 @@ bool ReadDigits(const char* b, const char* e, int shift, uint64_t* value, uint64
     return true;
 }
 
+QString TooLarge(qint64 size) {
+    return QStringLiteral("the file has %1 bytes, more than the %2 a vector file may have")
+        .arg(size)
+        .arg(TVectorFile::MaxBytes);
+}
+
 } // namespace
 
 QString TVecError::Text() const {
     return Line > 0 ? QStringLiteral("line %1: %2").arg(Line).arg(Message) : Message;
 }
 
-bool TVectorFile::Load(const QString& path, const TCircuitDoc& doc, TVecError* error) {
+bool TVectorFile::ReadText(const QString& path, QByteArray& text, TVecError* error) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         *error = {0, QStringLiteral("cannot read %1: %2").arg(path, f.errorString())};
         return false;
     }
-    return Parse(f.readAll(), doc, error);
+    if (f.size() > MaxBytes) {
+        *error = {0, TooLarge(f.size())};
+        return false;
+    }
+    text = f.readAll();
+    if (text.size() > MaxBytes) { // grown since (a pipe or a file being written)
+        *error = {0, TooLarge(text.size())};
+        text.clear();
+        return false;
+    }
+    return true;
+}
+
+bool TVectorFile::Load(const QString& path, const TCircuitDoc& doc, TVecError* error) {
+    QByteArray text;
+    return ReadText(path, text, error) && Parse(text, doc, error);
 }
 
 bool TVectorFile::ParseHeader(const char* p, const char* end, int line, const TCircuitDoc& doc,
@@ -154,10 +175,32 @@ bool TVectorFile::ParseHeader(const char* p, const char* end, int line, const TC
 }
 
 bool TVectorFile::Parse(const QByteArray& text, const TCircuitDoc& doc, TVecError* error) {
+    return Read(text, doc, error, 0, nullptr);
+}
+
+bool TVectorFile::Check(const QByteArray& text, const TCircuitDoc& doc, TVecError* error) {
+    return Read(text, doc, error, 1 << 16, nullptr);
+}
+
+void TVectorFile::Windows(const QByteArray& text, const TCircuitDoc& doc, size_t window,
+                          const std::function<void()>& each) {
+    // The text was checked: nothing fails, and whether the file is sequential is known from all of
+    // its rows before the first window runs.
+    TVecError ignored;
+    Read(text, doc, &ignored, std::max<size_t>(window, 1), &each);
+}
+
+bool TVectorFile::Read(const QByteArray& text, const TCircuitDoc& doc, TVecError* error,
+                       size_t window, const std::function<void()>* each) {
     FColumns.clear();
     FRows.clear();
     FCells.clear();
-    FSequential = false;
+    FFirstRow = 0;
+    if (!each) FSequential = false;
+    if (text.size() > MaxBytes) {
+        *error = {0, TooLarge(text.size())};
+        return false;
+    }
     const char* p = text.constData();
     const char* end = p + text.size();
     if (end - p >= 3 && uchar(p[0]) == 0xEF && uchar(p[1]) == 0xBB && uchar(p[2]) == 0xBF) p += 3;
@@ -170,6 +213,13 @@ bool TVectorFile::Parse(const QByteArray& text, const TCircuitDoc& doc, TVecErro
         FRows.clear();
         FCells.clear();
         return false;
+    };
+    // A full window (or the last one) to `each`, then out of memory.
+    auto nextWindow = [&] {
+        if (each && !FRows.empty()) (*each)();
+        FFirstRow += FRows.size();
+        FRows.clear();
+        FCells.clear();
     };
     while (p < end) {
         ++line;
@@ -190,9 +240,12 @@ bool TVectorFile::Parse(const QByteArray& text, const TCircuitDoc& doc, TVecErro
                 return false;
             }
             header = true;
-            const size_t lines = size_t(std::count(p, end, '\n')) + 1;
+            // Room for every row at once: no more rows than lines, no more cells than the text
+            // holds values (each at least a character and a separator).
+            size_t lines = size_t(std::count(p, end, '\n')) + 1;
+            if (window) lines = std::min(lines, window);
             FRows.reserve(lines);
-            FCells.reserve(lines * FColumns.size());
+            FCells.reserve(std::min(lines * FColumns.size(), size_t(end - p) / 2 + 1));
             continue;
         }
 
@@ -294,11 +347,13 @@ bool TVectorFile::Parse(const QByteArray& text, const TCircuitDoc& doc, TVecErro
                             .arg(FColumns.size() == 1 ? QString() : QStringLiteral("s")));
         if (row.Reset || row.Clock) FSequential = true;
         FRows.push_back(row);
+        if (FRows.size() == window) nextWindow();
     }
     if (!header) {
         line = 0;
         return fail(QStringLiteral("the file names no columns"));
     }
+    if (window) nextWindow();
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class TCircuitDoc;
@@ -53,6 +54,23 @@ public:
     bool Parse(const QByteArray& text, const TCircuitDoc& doc, TVecError* error);
     bool Load(const QString& path, const TCircuitDoc& doc, TVecError* error);
 
+    // The most bytes a vector file may have: its line numbers are 32-bit. A larger file is refused
+    // with its size, before it is read.
+    static constexpr qint64 MaxBytes = 0x7FFFFFFF;
+    // The bytes of the file at `path`; false with the reason (it cannot be read, or is larger than
+    // MaxBytes).
+    static bool ReadText(const QString& path, QByteArray& text, TVecError* error);
+
+    // A file too large to hold as cells, read a window of rows at a time. Check reads the whole
+    // text as Parse does (false with the same first error) but keeps only the columns and whether
+    // the file is sequential. Windows then reads the checked text again: `each` is called with
+    // Rows() and Cells() holding the next `window` rows (the last window: the rest), FirstRow()
+    // giving the index of the first of them in the file. Rows() is empty after either.
+    bool Check(const QByteArray& text, const TCircuitDoc& doc, TVecError* error);
+    void Windows(const QByteArray& text, const TCircuitDoc& doc, size_t window,
+                 const std::function<void()>& each);
+    size_t FirstRow() const { return FFirstRow; }
+
     const std::vector<TVecColumn>& Columns() const { return FColumns; }
     const std::vector<TVecRow>& Rows() const { return FRows; }
     const TVecCell* Cells(const TVecRow& row) const { return FCells.data() + row.First; }
@@ -67,6 +85,9 @@ public:
     static QString FormatExpected(const TVecCell& cell, int bits);
 
 private:
+    // Parse, Check (`window` set, no `each`) and Windows (both set, over a checked text).
+    bool Read(const QByteArray& text, const TCircuitDoc& doc, TVecError* error, size_t window,
+              const std::function<void()>* each);
     bool ParseHeader(const char* p, const char* end, int line, const TCircuitDoc& doc,
                      TVecError* error);
 
@@ -74,4 +95,5 @@ private:
     std::vector<TVecRow> FRows;
     std::vector<TVecCell> FCells;
     bool FSequential = false;
+    size_t FFirstRow = 0; // the index in the file of Rows()[0]
 };

@@ -26,6 +26,7 @@ bool TVectorTest::CanRunParallel() const {
 
 TVecReport TVectorTest::Run(int maxRuns, TWaveform* waveform, size_t lastRow) {
     FDoc.ResetMemory();
+    FTime = 0;
     if (FFile.Rows().empty()) return {};
     if (lastRow >= FFile.Rows().size()) lastRow = FFile.Rows().size() - 1;
     if (!CanRunParallel()) return RunRows(maxRuns, waveform, lastRow);
@@ -39,6 +40,16 @@ TVecReport TVectorTest::Run(int maxRuns, TWaveform* waveform, size_t lastRow) {
     TVecReport report;
     Record(report, std::move(f));
     return report;
+}
+
+TVecReport TVectorTest::RunWindow(int maxRuns, TWaveform* waveform) {
+    if (FFile.FirstRow() == 0) {
+        FDoc.ResetMemory();
+        FTime = 0;
+    }
+    if (FFile.Rows().empty()) return {};
+    if (!CanRunParallel()) return RunRows(maxRuns, waveform, FFile.Rows().size() - 1);
+    return RunParallel(waveform);
 }
 
 void TVectorTest::ApplyInputs(size_t row, bool clockLevel) {
@@ -82,7 +93,7 @@ void TVectorTest::Record(TVecReport& report, TVecFailure&& f) const {
 
 TVecReport TVectorTest::RunRows(int maxRuns, TWaveform* waveform, size_t lastRow) {
     TVecReport report;
-    uint64_t time = 0;
+    uint64_t& time = FTime;
     TSettler settler(FDoc);
     for (size_t r = 0; r <= lastRow; ++r) {
         const TVecRow& row = FFile.Rows()[r];
@@ -176,7 +187,8 @@ TVecReport TVectorTest::RunParallel(TWaveform* waveform) {
             if (waveform) {
                 for (size_t i = 0; i < nIn; ++i)
                     markerValues[columns[inCols[i]].Marker] = cells[inCols[i]].Value;
-                waveform->StepLane(base + size_t(k), lanes.data(), k, markerValues.data());
+                waveform->StepLane(FFile.FirstRow() + base + size_t(k), lanes.data(), k,
+                                   markerValues.data());
             }
             if (!fail) {
                 ++report.Passed;

@@ -43,6 +43,12 @@ public:
     // last row run: its inputs, memory, outputs and wire colours.
     TVecReport Run(int maxRuns, TWaveform* waveform = nullptr, size_t lastRow = AllRows);
 
+    // Runs the rows of the file's current window (TVectorFile::Windows) as Run runs all rows: the
+    // memory is reset before the file's first row only, and the next window goes on from where
+    // this one left the document and the waveform's time. The rows of the failures are indexes
+    // in the window.
+    TVecReport RunWindow(int maxRuns, TWaveform* waveform = nullptr);
+
     // "line 7: S = 1, expected 0; C = 0, expected 1", in the bases the file used.
     static QString FailureLine(const TVectorFile& file, const TVecFailure& failure,
                                const TCircuitDoc& doc);
@@ -57,4 +63,5 @@ private:
 
     TCircuitDoc& FDoc;
     const TVectorFile& FFile;
+    uint64_t FTime = 0; // the waveform's next time step when rows run one after the other
 };

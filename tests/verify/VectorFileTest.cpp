@@ -4,6 +4,8 @@
 #include "support/CircuitKit.h"
 #include "support/TestUtil.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -204,6 +206,83 @@ TEST(VectorFile, ValuesAreShownInTheFormTheFileUsed) {
                   QString::fromLatin1(c.expectedText).toUpper())
             << c.text;
     }
+}
+
+// The rows of a file as Parse keeps them, or as Windows hands them out: line, reset, clock and
+// every cell's value and compared bits.
+using TRowDump = std::vector<std::vector<uint64_t>>;
+void DumpWindow(const TVectorFile& f, TRowDump& rows) {
+    for (const TVecRow& r : f.Rows()) {
+        std::vector<uint64_t> d{uint64_t(r.Line), uint64_t(r.Reset), uint64_t(r.Clock)};
+        if (!r.Reset)
+            for (size_t c = 0; c < f.Columns().size(); ++c)
+                d.push_back(uint64_t(f.Cells(r)[c].Value) << 32 | f.Cells(r)[c].Care);
+        rows.push_back(std::move(d));
+    }
+}
+
+TEST(VectorFile, WindowsHandOutTheRowsParseKeepsAfterACheckOfTheWholeFile) {
+    // Comments, blank lines and a reset in the last window: the file is sequential from the
+    // first window on.
+    QByteArray text = "# head\nA[8] B Y Z\n";
+    for (int i = 0; i < 10; ++i)
+        text += QByteArray::number(i * 25) + (i % 3 ? " 1 0x" : " C 0b") +
+                QByteArray::number(i, i % 3 ? 16 : 2) + " x # row\n" + (i == 4 ? "\n" : "");
+    text += "reset\n255 0 7 1\n";
+    Markers m;
+    TVectorFile whole;
+    ASSERT_TRUE(m.Parse(text, whole));
+    TRowDump want;
+    DumpWindow(whole, want);
+    ASSERT_EQ(want.size(), 12u);
+    for (const size_t window : {size_t(1), size_t(5), size_t(12), size_t(100)}) {
+        TVectorFile f;
+        TVecError e;
+        ASSERT_TRUE(f.Check(text, *m.K.Doc, &e)) << e.Text().toStdString();
+        EXPECT_TRUE(f.Rows().empty());
+        TRowDump got;
+        std::vector<size_t> firsts;
+        f.Windows(text, *m.K.Doc, window, [&] {
+            EXPECT_TRUE(f.Sequential());
+            EXPECT_LE(f.Rows().size(), window);
+            firsts.push_back(f.FirstRow());
+            DumpWindow(f, got);
+        });
+        EXPECT_EQ(got, want) << window;
+        EXPECT_EQ(firsts.size(), (want.size() + window - 1) / window) << window;
+        for (size_t i = 0; i < firsts.size(); ++i)
+            EXPECT_EQ(firsts[i], i * window);
+    }
+    // The check finds the first error wherever it lies, as Parse does, and keeps nothing.
+    for (const QByteArray& bad : {text + "1 2 3\n", text + "256 0 0 0\n", QByteArray("A Q\n")}) {
+        TVectorFile parsed, checked;
+        TVecError pe, ce;
+        EXPECT_FALSE(m.Parse(bad, parsed, &pe));
+        EXPECT_FALSE(checked.Check(bad, *m.K.Doc, &ce));
+        EXPECT_EQ(ce.Text(), pe.Text());
+        EXPECT_TRUE(checked.Columns().empty() && checked.Rows().empty());
+    }
+}
+
+TEST(VectorFile, AFileLargerThanTheLimitIsRefusedWithItsSizeBeforeItIsRead) {
+    // A sparse file one byte over the limit: refused from its size alone.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.vec");
+    QFile big(path);
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(TVectorFile::MaxBytes + 1));
+    big.close();
+    const QString message = "the file has 2147483648 bytes, more than the 2147483647 a vector "
+                            "file may have";
+    Markers m;
+    TVectorFile f;
+    TVecError e;
+    EXPECT_FALSE(f.Load(path, *m.K.Doc, &e));
+    EXPECT_EQ(e.Text(), message);
+    QByteArray text;
+    EXPECT_FALSE(TVectorFile::ReadText(path, text, &e));
+    EXPECT_EQ(e.Text(), message);
+    EXPECT_TRUE(text.isEmpty());
 }
 
 } // namespace

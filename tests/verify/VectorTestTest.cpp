@@ -4,7 +4,9 @@
 #include "support/CircuitGen.h"
 #include "support/TestUtil.h"
 #include "verify/VectorFile.h"
+#include "verify/Waveform.h"
 
+#include <QBuffer>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -170,6 +172,79 @@ TEST(VectorTest, InputsTheFileDoesNotNameKeepTheirValues) {
     const TVecReport r = RunText(*k.Doc, "A[16] P[32]\n5 15\n7 21\n", f);
     EXPECT_EQ(r.Failed, 0u);
     EXPECT_EQ(r.Passed, 2u);
+}
+
+// The rows run a window at a time (as the command-line tool runs them) against the whole file
+// run at once: the same passes and failures, the same waveform, the document left the same.
+TEST(VectorTest, WindowsOfRowsRunAsTheWholeFileRuns) {
+    struct TRun {
+        size_t Passed = 0, Failed = 0;
+        QStringList Lines;
+        QByteArray Vcd;
+        std::vector<uint32_t> Outputs;
+    };
+    auto outputs = [](const TCircuitDoc& doc) {
+        std::vector<uint32_t> v;
+        for (const auto& m : doc.OutputList())
+            v.push_back(m->Bits() == 1 ? uint32_t(m->Value()) : m->IntVal());
+        return v;
+    };
+    // window 0: the whole file with Run.
+    auto run = [&](TCircuitDoc& doc, const QByteArray& text, size_t window) {
+        TRun r;
+        QBuffer vcd(&r.Vcd);
+        vcd.open(QIODevice::WriteOnly);
+        TWaveform wave(vcd, doc, QStringLiteral("c"));
+        TVectorFile f;
+        TVecError e;
+        if (window == 0) {
+            EXPECT_TRUE(f.Parse(text, doc, &e));
+            const TVecReport rep = TVectorTest(doc, f).Run(50, &wave);
+            r.Passed = rep.Passed;
+            r.Failed = rep.Failed;
+            r.Lines = FailureLines(f, rep, doc);
+        } else {
+            EXPECT_TRUE(f.Check(text, doc, &e));
+            TVectorTest test(doc, f);
+            f.Windows(text, doc, window, [&] {
+                const TVecReport rep = test.RunWindow(50, &wave);
+                r.Passed += rep.Passed;
+                r.Failed += rep.Failed;
+                r.Lines += FailureLines(f, rep, doc);
+            });
+        }
+        wave.Flush();
+        r.Outputs = outputs(doc);
+        return r;
+    };
+
+    TCircuitKit latch;
+    MakeSRLatch(latch);
+    QByteArray seq = "S R Q Qn\n";
+    for (int i = 0; i < 40; ++i)
+        seq += QByteArrayList{"1 0 1 0\n", "0 0 0 1\n" /* wrong: it holds 1 */,
+                              "0 1 0 1\n", "C 0 1 0\n",
+                              "reset\n",   "0 0 1 0\n"}[i % 6];
+    TCircuitKit mul;
+    MakeMultiplier(mul, 4);
+    QByteArray par = "A[16] B P[32]\n";
+    for (int i = 0; i < 300; ++i)
+        par += QByteArray::number(i % 16) + ' ' + QByteArray::number(i / 16 % 16) + ' ' +
+               QByteArray::number(i % 16 * (i / 16 % 16) + (i % 11 == 0)) + '\n';
+    for (auto [doc, text] : {std::pair{latch.Doc.get(), seq}, std::pair{mul.Doc.get(), par}}) {
+        doc->Build();
+        const TRun whole = run(*doc, text, 0);
+        ASSERT_GT(whole.Failed, 0u);
+        ASSERT_GT(whole.Passed, 0u);
+        for (const size_t window : {size_t(1), size_t(7), size_t(64), size_t(1000)}) {
+            const TRun w = run(*doc, text, window);
+            EXPECT_EQ(w.Passed, whole.Passed) << window;
+            EXPECT_EQ(w.Failed, whole.Failed) << window;
+            EXPECT_EQ(w.Lines, whole.Lines) << window;
+            EXPECT_EQ(w.Vcd, whole.Vcd) << window;
+            EXPECT_EQ(w.Outputs, whole.Outputs) << window;
+        }
+    }
 }
 
 } // namespace
