@@ -56,7 +56,8 @@ QStringList ForeignLines(const QByteArray& bytes) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    Folder = new QTemporaryDir; // lives as long as the process
+    static QTemporaryDir folder; // removed when the process ends
+    Folder = &folder;
     if (!Folder->isValid()) {
         std::fprintf(stderr, "cannot make a temporary folder\n");
         std::exit(2);
