@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Fuzzes the three readers (circuit files, component files, the library index) with libFuzzer
-# under AddressSanitizer and UndefinedBehaviorSanitizer, one after the other, each for a given
-# number of seconds. After a successful load every harness also builds, checks, runs and saves
-# what it read and reads it back (fuzz/Fuzz*.cpp).
+# Fuzzes the readers (circuit files, component files, the library index, vector files, circuits
+# on the clipboard, the recovery folder, pin-names files, the settings file) with libFuzzer under
+# AddressSanitizer and UndefinedBehaviorSanitizer, one after the other, each for a given number of
+# seconds. After a successful read every harness goes on as the program would and checks the
+# round trips there are (fuzz/Fuzz*.cpp).
 #
-#   bash scripts/fuzz.sh [SECONDS] [READER...]      SECONDS per reader (default 60);
-#                                                   READER: circuit, component, index (default all)
+#   bash scripts/fuzz.sh [SECONDS] [READER...]      SECONDS per reader (default 60); READER:
+#                                                   circuit, component, index, vectors, clipboard,
+#                                                   recovery, pins, params (default all)
 #
 # Needs clang (apt-get install clang). The harnesses are built in build-fuzz-clang/ (or
-# $WB_FUZZ_BUILD). Seeds come from the shipped examples and library (resources/Projects/*.wbk,
-# resources/Lib/**/*.ga, resources/Lib/Lib.xml) and the kept corpus fuzz/corpus/<reader>/; what a
+# $WB_FUZZ_BUILD). Seeds come from the shipped examples and library (resources/Projects/*.wbk and
+# *.vec, resources/Lib/**/*.ga and *.pins, resources/Lib/Lib.xml), from files made here (recovery
+# sessions of the examples, settings files) and from the kept corpus fuzz/corpus/<reader>/; what a
 # campaign learns stays in <build>/fuzz-work/<reader>/ for the next one. Findings (crashes,
 # leaks, timeouts, out-of-memory) are written to <build>/fuzz-work/<reader>-findings/ and make the
 # script fail. Replay one with: <build>/fuzz/wb_fuzz_<reader> FILE
@@ -18,7 +21,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 shift || true
 readers=("$@")
-[ ${#readers[@]} -gt 0 ] || readers=(circuit component index)
+[ ${#readers[@]} -gt 0 ] ||
+  readers=(circuit component index vectors clipboard recovery pins params)
 build=${WB_FUZZ_BUILD:-$root/build-fuzz-clang}
 
 command -v clang++ >/dev/null || { echo "fuzz.sh: clang++ is needed (apt-get install clang)" >&2; exit 1; }
@@ -34,6 +38,9 @@ export ASAN_OPTIONS="detect_leaks=1:${ASAN_OPTIONS:-}"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
+# The harnesses that write files (recovery sessions, settings, pin names, the index) write them in
+# temporary folders: in memory where there is a place for it, so that syncing them costs nothing.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 
 # Seed files of one reader, copied into a fresh folder.
 seed() {
@@ -43,6 +50,27 @@ seed() {
     circuit) cp "$root"/resources/Projects/*.wbk "$dir"/ ;;
     component) find "$root/resources/Lib" -name '*.ga' -exec cp {} "$dir"/ \; ;;
     index) cp "$root/resources/Lib/Lib.xml" "$dir"/ ;;
+    vectors) cp "$root"/resources/Projects/*.vec "$dir"/ ;;
+    clipboard) cp "$root"/resources/Projects/*.wbk "$dir"/ ;;
+    recovery)
+      # A description, a NUL, the circuit: an opened example, and the same never saved.
+      local f name
+      for f in "$root"/resources/Projects/*.wbk; do
+        name=$(basename "$f" .wbk)
+        { printf '{\n    "name": "%s",\n    "path": "/home/user/%s.wbk",\n' "$name" "$name"
+          printf '    "state": "open"\n}\n\0'; cat "$f"; } >"$dir/open-$name"
+        { printf '{\n    "name": "New 1",\n    "path": "",\n    "state": "new"\n}\n\0'
+          cat "$f"; } >"$dir/new-$name"
+      done ;;
+    pins) find "$root/resources/Lib" -name '*.pins' -exec cp {} "$dir"/ \; ;;
+    params)
+      # As the program writes it, and as edited by hand.
+      printf '[Size]\r\nWidth=1000\r\nHeight=600\r\n[Position]\r\nX=0\r\nY=0\r\n' >"$dir/written.ini"
+      printf '[View]\r\nHighlightingLink=0\r\nIOLabel=1\r\nCompLabel=0\r\nMarkerValues=1\r\n' \
+        >>"$dir/written.ini"
+      printf '[Autosave]\r\nInterval=60\r\n' >>"$dir/written.ini"
+      printf '; kept by hand\n[view]\n  iolabel = 0\n\n[Recent]\nFile1=C:\\a.wbk\n[Size]\nwidth=1280\n' \
+        >"$dir/by-hand.ini" ;;
   esac
 }
 

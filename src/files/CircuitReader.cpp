@@ -316,11 +316,11 @@ bool TCircuitFileReader::CheckPinPlaces() const {
 }
 
 bool TCircuitFileReader::SetOwners() {
-    // Every pin node names an element of its list, and exactly one pin slot of that element
-    // named it back while the elements were read.
+    // Every node of a pin kind names an element of its list, and exactly one pin slot of that
+    // element named it back while the elements were read.
     for (size_t i = 0; i < FEntries.size(); ++i) {
         const TEntry& en = FEntries[i];
-        if (en.Ref || en.Owner < 0) continue;
+        if (en.Ref || en.Place == ctNone) continue;
         const size_t o = size_t(en.Owner);
         TElement* owner = nullptr;
         if (en.Place == ctSingInput) {

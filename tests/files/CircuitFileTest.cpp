@@ -297,6 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
         TDamage{"OwnerBelowMinusOne", [](TRawFile& r) { r.Entry(AndIn0(r)).Owner = -2; }},
         TDamage{"NodeTypeUnknown", [](TRawFile& r) { r.Entry(Free(r, 1)).Type = 2; }},
         TDamage{"NodePlaceUnknown", [](TRawFile& r) { r.Entry(Free(r, 1)).Place = 5; }},
+        TDamage{"PinKindNodeOfNoElement", [](TRawFile& r) { r.Entry(Free(r, 1)).Place = ctInput; }},
         TDamage{"ComponentPinOutside", [](TRawFile& r) { r.Comps[2].In[1] = r.EntryCount(); }},
         TDamage{"MarkerPinOutside", [](TRawFile& r) { r.Inputs[2].Pins[3] = r.EntryCount(); }},
         TDamage{"OneBitMarkerPinOutside", [](TRawFile& r) { r.Outputs[0].Pins[0] = -5; }},
@@ -366,6 +367,8 @@ TEST_F(CircuitFile, TheFuzzerFilesAreRefusedOrReadBackExactly) {
         {"wbk-pin-off-its-connection-point.wbk", TCircuitDoc::TLoadStatus::Damaged},
         // a node moved off the line of its neighbours
         {"wbk-neighbour-off-the-axis.wbk", TCircuitDoc::TLoadStatus::Damaged},
+        // a node of a wire's middle marked as an input pin, of no element
+        {"wbk-pin-kind-node-of-no-element.wbk", TCircuitDoc::TLoadStatus::Damaged},
     };
     for (const Case& c : cases) {
         const QByteArray bytes = ReadAll(SourceDir() + "/tests/data/fuzz/" + c.File);
