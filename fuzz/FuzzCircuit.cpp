@@ -2,20 +2,12 @@
 // reads is built, checked, run, saved and read back.
 #include "FuzzSupport.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace {
 TFuzzHost* Host = nullptr;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    Host = new TFuzzHost; // lives as long as the process
-    if (!Host->Lib.Init(FuzzLibraryDir())) {
-        std::fprintf(stderr, "cannot load the library %s: %s\n", qPrintable(FuzzLibraryDir()),
-                     qPrintable(Host->Lib.LastError()));
-        std::exit(2);
-    }
+    Host = NewLibraryHost(); // lives as long as the process
     return 0;
 }
 

@@ -55,12 +55,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // Drawing the picture needs fonts, and so an application object.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     new QGuiApplication(*argc, *argv); // lives as long as the process, as the host
-    Host = new TFuzzHost;
-    if (!Host->Lib.Init(FuzzLibraryDir())) {
-        std::fprintf(stderr, "cannot load the library %s: %s\n", qPrintable(FuzzLibraryDir()),
-                     qPrintable(Host->Lib.LastError()));
-        std::exit(2);
-    }
+    Host = NewLibraryHost();
     QFile f(FuzzLibraryDir() + QStringLiteral("../Projects/HalfAdder.wbk"));
     HalfAdder = new QByteArray;
     if (f.open(QIODevice::ReadOnly)) *HalfAdder = f.readAll();

@@ -8,12 +8,10 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
-QTemporaryDir* Folder = nullptr;
+const QTemporaryDir* Folder = nullptr;
 
 bool SameSettings(const TAppSettings& a, const TAppSettings& b) {
     return a.Width == b.Width && a.Height == b.Height && a.X == b.X && a.Y == b.Y &&
@@ -56,12 +54,7 @@ QStringList ForeignLines(const QByteArray& bytes) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static QTemporaryDir folder; // removed when the process ends
-    Folder = &folder;
-    if (!Folder->isValid()) {
-        std::fprintf(stderr, "cannot make a temporary folder\n");
-        std::exit(2);
-    }
+    Folder = &FuzzTempFolder();
     return 0;
 }
 

@@ -8,12 +8,10 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
-QTemporaryDir* Folder = nullptr;
+const QTemporaryDir* Folder = nullptr;
 
 // What the writer makes of a name: one line, control characters as blanks.
 QStringList OnOneLine(QStringList names) {
@@ -39,12 +37,7 @@ void CountPins(const QByteArray& text, int& inputs, int& outputs) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static QTemporaryDir folder; // removed when the process ends
-    Folder = &folder;
-    if (!Folder->isValid()) {
-        std::fprintf(stderr, "cannot make a temporary folder\n");
-        std::exit(2);
-    }
+    Folder = &FuzzTempFolder();
     return 0;
 }
 

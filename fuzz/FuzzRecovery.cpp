@@ -14,8 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -35,12 +33,7 @@ QByteArray Get(const QString& path) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    Host = new TFuzzHost; // lives as long as the process
-    if (!Host->Lib.Init(FuzzLibraryDir())) {
-        std::fprintf(stderr, "cannot load the library %s: %s\n", qPrintable(FuzzLibraryDir()),
-                     qPrintable(Host->Lib.LastError()));
-        std::exit(2);
-    }
+    Host = NewLibraryHost(); // lives as long as the process
     return 0;
 }
 

@@ -34,6 +34,25 @@ QString FuzzLibraryDir() {
     return dir;
 }
 
+TFuzzHost* NewLibraryHost() {
+    auto* host = new TFuzzHost;
+    if (!host->Lib.Init(FuzzLibraryDir())) {
+        std::fprintf(stderr, "cannot load the library %s: %s\n", qPrintable(FuzzLibraryDir()),
+                     qPrintable(host->Lib.LastError()));
+        std::exit(2);
+    }
+    return host;
+}
+
+const QTemporaryDir& FuzzTempFolder() {
+    static QTemporaryDir folder;
+    if (!folder.isValid()) {
+        std::fprintf(stderr, "cannot make a temporary folder\n");
+        std::exit(2);
+    }
+    return folder;
+}
+
 void ExerciseCircuit(TCircuitDoc& doc, TDocHost& host) {
     // 1. The compile steps and the checks on what was read.
     doc.Build();

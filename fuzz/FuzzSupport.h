@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 
@@ -28,6 +29,12 @@ public:
 // The folder of the library the harnesses load (with a trailing "/"): $WB_FUZZ_LIB when set,
 // else the library shipped in the source tree.
 QString FuzzLibraryDir();
+// A host over that library, living as long as the process; the process stops when the library
+// does not load.
+TFuzzHost* NewLibraryHost();
+// A folder for a harness's files, removed when the process ends; the process stops when none can
+// be made.
+const QTemporaryDir& FuzzTempFolder();
 
 // After a successful load: build, check, run once and until stable (a few runs), then save,
 // read the saved bytes into a second document and save that: the two saves must be equal.

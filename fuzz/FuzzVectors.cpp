@@ -158,13 +158,8 @@ void Exercise(TFuzzCircuit& circuit, const QByteArray& bytes) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    Host = new TFuzzHost; // lives as long as the process, as the circuits below
+    Host = NewLibraryHost(); // lives as long as the process, as the circuits below
     Circuits = new std::vector<TFuzzCircuit>;
-    if (!Host->Lib.Init(FuzzLibraryDir())) {
-        std::fprintf(stderr, "cannot load the library %s: %s\n", qPrintable(FuzzLibraryDir()),
-                     qPrintable(Host->Lib.LastError()));
-        std::exit(2);
-    }
     const QString projects = FuzzLibraryDir() + QStringLiteral("../Projects/");
     for (const char* name : {"HalfAdder.wbk", "Adder4.wbk", "Counter4.wbk"}) {
         QFile f(projects + QLatin1String(name));
