@@ -83,7 +83,7 @@ protected:
         if (!Disk->Ready()) GTEST_SKIP() << Disk->NotReadyReason().toStdString();
         CopyTree(DefaultLibDir(), Healthy.filePath(QStringLiteral("Lib")));
         Form = std::make_unique<TFaultForm>(Disk->File(QStringLiteral("Params.ini")),
-                                               Healthy.filePath(QStringLiteral("Lib/")));
+                                            Healthy.filePath(QStringLiteral("Lib/")));
         Form->show();
         Form->FormActivate();
         QApplication::processEvents();

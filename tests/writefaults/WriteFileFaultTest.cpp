@@ -54,7 +54,8 @@ TEST_P(WriteFileFault, AFailedWriteLeavesTheOldFileAndSaysWhy) {
         const auto before = Snapshot(Disk->Path());
         QString error;
         EXPECT_FALSE(WriteFileInOneStep(path, bytes, &error));
-        EXPECT_TRUE(error.contains(QLatin1String(ExpectedReason(GetParam())))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QLatin1String(ExpectedReason(GetParam()))))
+            << error.toStdString();
         EXPECT_EQ(Snapshot(Disk->Path()), before); // nothing replaced, nothing left over
         Disk->Disarm();
         if (QFileInfo(path).isFile()) {
