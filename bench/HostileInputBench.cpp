@@ -9,6 +9,7 @@
 // stays with the allocator): bench/hostile-inputs.sh runs each in a fresh process.
 #include "CircuitGen.h"
 #include "clipboard/ClipboardCodec.h"
+#include "files/LittleEndian.h"
 #include "library/Lib.h"
 #include "library/LibComponent.h"
 #include "library/LibIndex.h"
@@ -19,7 +20,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -101,21 +101,6 @@ QByteArray LayeredBytes(TCircuitKit& kit, double mb) {
     return kit.Doc->SaveToBytes();
 }
 
-// Little-endian writers for hand-made files.
-void PutI32(QByteArray& b, int32_t v) {
-    char c[4];
-    qToLittleEndian(v, c);
-    b.append(c, 4);
-}
-void PutStr(QByteArray& b, const QString& s) {
-    PutI32(b, int32_t(s.size()));
-    for (QChar ch : s) {
-        char c[2];
-        qToLittleEndian(ch.unicode(), c);
-        b.append(c, 2);
-    }
-}
-
 // Files of about `bytes` made of the element the reader gets the least file for: links without
 // nodes (8 bytes each), free nodes of one link (43 bytes), unconnected 1-bit input markers (20
 // bytes), unconnected And gates (a 64-character key: 164 bytes).
@@ -124,64 +109,65 @@ const char* const ShapeNames[] = {"empty links", "free nodes", "1-bit inputs", "
 
 QByteArray HostileCircuit(THostileShape shape, int64_t bytes, const TCircuitKit& kit) {
     QByteArray b;
+    TLeWriter w(b);
     b.reserve(qsizetype(bytes + 64));
     if (shape == hsEmptyLinks) {
         const int32_t n = int32_t(bytes / 8);
-        PutI32(b, n);
+        w.I32(n);
         for (int32_t i = 0; i < n; ++i) {
-            PutI32(b, 0);
-            PutI32(b, 0);
+            w.I32(0);
+            w.I32(0);
         }
     } else if (shape == hsFreeNodes) {
         const int32_t n = int32_t(bytes / 43);
-        PutI32(b, 1);
-        PutI32(b, 0);
-        PutI32(b, n);
+        w.I32(1);
+        w.I32(0);
+        w.I32(n);
         for (int32_t i = 0; i < n; ++i) {
             b.append('\0');
-            PutI32(b, i);
-            PutI32(b, 10 * (i % 1000));
-            PutI32(b, 10 * (i / 1000));
+            w.I32(i);
+            w.I32(10 * (i % 1000));
+            w.I32(10 * (i / 1000));
             b.append('\0'); // ntFlat
             b.append('\0'); // ctNone
             for (int k = 0; k < 7; ++k)
-                PutI32(b, -1); // owner, four neighbours, parent and main link
+                w.I32(-1); // owner, four neighbours, parent and main link
         }
     } else {
-        PutI32(b, 0);
+        w.I32(0);
     }
     if (shape == hsGates) {
         const QString key = kit.Host.Lib.RegComponents()[size_t(kit.Gates.And)].CompKey;
         const int32_t n = int32_t(bytes / (4 + 4 + 2 * key.size() + 8 + 4 * 5));
-        PutI32(b, n);
+        w.I32(n);
         for (int32_t i = 0; i < n; ++i) {
-            PutI32(b, 0); // no name
-            PutStr(b, key);
-            PutI32(b, 100 * (i % 100));
-            PutI32(b, 50 * (i / 100));
-            PutI32(b, 2);
-            PutI32(b, -1);
-            PutI32(b, -1);
-            PutI32(b, 1);
-            PutI32(b, -1);
+            w.I32(0); // no name
+            w.String(key);
+            w.I32(100 * (i % 100));
+            w.I32(50 * (i / 100));
+            w.I32(2);
+            w.I32(-1);
+            w.I32(-1);
+            w.I32(1);
+            w.I32(-1);
         }
     } else {
-        PutI32(b, 0);
+        w.I32(0);
     }
     if (shape == hsMarkers) {
         const int32_t n = int32_t(bytes / 20);
-        PutI32(b, n);
+        w.I32(n);
         for (int32_t i = 0; i < n; ++i) {
-            PutI32(b, 0);
-            PutI32(b, ecInput1);
-            PutI32(b, 10 * (i % 1000));
-            PutI32(b, 10 * (i / 1000));
-            PutI32(b, -1);
+            w.I32(0);
+            w.I32(ecInput1);
+            w.I32(10 * (i % 1000));
+            w.I32(10 * (i / 1000));
+            w.I32(-1);
         }
     } else {
-        PutI32(b, 0);
+        w.I32(0);
     }
-    PutI32(b, 0); // output markers
+    w.I32(0); // output markers
     return b;
 }
 

@@ -2,8 +2,8 @@
 #include "FuzzSupport.h"
 
 #include "compiler/Settle.h"
+#include "files/LittleEndian.h"
 
-#include <QtEndian>
 #include <cstdio>
 #include <cstdlib>
 
@@ -68,37 +68,22 @@ void ExerciseCircuit(TCircuitDoc& doc, TDocHost& host) {
     FuzzCheck(again.SaveToBytes() == saved, "a circuit read back saves the same bytes");
 }
 
-namespace {
-void PutI32(QByteArray& b, int32_t v) {
-    char c[4];
-    qToLittleEndian(v, c);
-    b.append(c, 4);
-}
-void PutStr(QByteArray& b, const QString& s) {
-    PutI32(b, int32_t(s.size()));
-    for (QChar ch : s) {
-        char c[2];
-        qToLittleEndian<char16_t>(ch.unicode(), c);
-        b.append(c, 2);
-    }
-}
-} // namespace
-
 QByteArray OneComponentCircuit(const QString& key, int inputs, int outputs) {
     QByteArray b;
-    PutI32(b, 0); // links (and so no node entries)
-    PutI32(b, 1); // components
-    PutStr(b, QStringLiteral("C1"));
-    PutStr(b, key);
-    PutI32(b, 100);
-    PutI32(b, 100);
-    PutI32(b, inputs);
+    TLeWriter w(b);
+    w.I32(0); // links (and so no node entries)
+    w.I32(1); // components
+    w.String(QStringLiteral("C1"));
+    w.String(key);
+    w.I32(100);
+    w.I32(100);
+    w.I32(inputs);
     for (int i = 0; i < inputs; ++i)
-        PutI32(b, -1);
-    PutI32(b, outputs);
+        w.I32(-1);
+    w.I32(outputs);
     for (int i = 0; i < outputs; ++i)
-        PutI32(b, -1);
-    PutI32(b, 0); // input markers
-    PutI32(b, 0); // output markers
+        w.I32(-1);
+    w.I32(0); // input markers
+    w.I32(0); // output markers
     return b;
 }

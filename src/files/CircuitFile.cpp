@@ -3,6 +3,7 @@
 // everything it reads and builds the circuit aside; the document receives it only when the whole
 // file is sound, so a damaged file never leaves a half-loaded circuit behind.
 #include "files/CircuitFile.h"
+#include "files/LittleEndian.h"
 #include "files/WriteFile.h"
 
 #include "history/History.h"
@@ -11,7 +12,6 @@
 #include "model/Invariants.h"
 
 #include <QFile>
-#include <QtEndian>
 #include <unordered_map>
 
 const QString TCircuitDoc::DamagedFileMessage =
@@ -25,26 +25,6 @@ QString TCircuitDoc::UnknownKeyMessage(const QString& componentName) {
 // ---- writing --------------------------------------------------------------------------------
 
 namespace {
-class TByteWriter {
-public:
-    explicit TByteWriter(QByteArray& out) : FOut(out) {}
-    void U8(uint8_t v) { FOut.append(char(v)); }
-    void I32(int32_t v) {
-        char b[4];
-        qToLittleEndian<int32_t>(v, b);
-        FOut.append(b, 4);
-    }
-    void Str(const QString& s) {
-        I32(int32_t(s.size()));
-        const qsizetype at = FOut.size();
-        FOut.resize(at + 2 * s.size());
-        qToLittleEndian<char16_t>(s.utf16(), s.size(), FOut.data() + at);
-    }
-
-private:
-    QByteArray& FOut;
-};
-
 template <class T>
 std::unordered_map<const TElement*, int32_t> IndexMap(const std::vector<std::unique_ptr<T>>& l) {
     std::unordered_map<const TElement*, int32_t> m;
@@ -61,7 +41,7 @@ int32_t Number(const TLinkNode* n) {
 
 QByteArray TCircuitDoc::SaveToBytes() {
     QByteArray out;
-    TByteWriter w(out);
+    TLeWriter w(out);
 
     std::unordered_map<const TLink*, int32_t> linkIndex;
     linkIndex.reserve(FLinkList.size());
@@ -80,7 +60,7 @@ QByteArray TCircuitDoc::SaveToBytes() {
     int32_t pos = 0;
     for (size_t i = 0; i < FLinkList.size(); ++i) {
         const TLink& link = *FLinkList[i];
-        w.Str(i < size_t(FLinkListNames.size()) ? FLinkListNames.at(qsizetype(i)) : QString());
+        w.String(i < size_t(FLinkListNames.size()) ? FLinkListNames.at(qsizetype(i)) : QString());
         int32_t count = 0;
         for (PLinkNode n : link.Nodes) {
             if (!n) continue;
@@ -136,9 +116,10 @@ QByteArray TCircuitDoc::SaveToBytes() {
     const auto& reg = Lib().RegComponents();
     w.I32(int32_t(FComponentList.size()));
     for (const auto& c : FComponentList) {
-        w.Str(c->Name());
-        w.Str(c->LibID() >= 0 && size_t(c->LibID()) < reg.size() ? reg[size_t(c->LibID())].CompKey
-                                                                 : QString());
+        w.String(c->Name());
+        w.String(c->LibID() >= 0 && size_t(c->LibID()) < reg.size()
+                     ? reg[size_t(c->LibID())].CompKey
+                     : QString());
         w.I32(c->X());
         w.I32(c->Y());
         for (const TLinkCollection* pins : {&c->Input(), &c->Output()}) {
@@ -152,7 +133,7 @@ QByteArray TCircuitDoc::SaveToBytes() {
     for (const auto* list : {&FInputList, &FOutputList}) {
         w.I32(int32_t(list->size()));
         for (const auto& m : *list) {
-            w.Str(m->Name());
+            w.String(m->Name());
             w.I32(m->LibID());
             w.I32(m->X());
             w.I32(m->Y());

@@ -1,6 +1,7 @@
 // The circuit file reader: parses and checks a whole .wbk byte stream and builds the circuit aside.
 #pragma once
 
+#include "files/LittleEndian.h"
 #include "model/CrcDoc.h"
 
 #include <QByteArray>
@@ -62,16 +63,30 @@ private:
         return entry < 0 ? nullptr : FNodes[size_t(FFull[size_t(entry)])].get();
     }
 
-    // Little-endian primitives; each returns false on a short read.
-    bool U8(uint8_t& v);
-    bool I32(int32_t& v);
-    bool Str(QString& s);
-    bool RawStr(std::string_view& units); // the string's UTF-16LE bytes, in place
-    bool Skip(qint64 n);
-    qint64 Left() const { return FEnd - FPos; }
+    // The reader's fields; each returns false once the bytes ran out or a count did not fit.
+    bool U8(uint8_t& v) {
+        v = FIn.U8();
+        return FIn.Ok();
+    }
+    bool I32(int32_t& v) {
+        v = FIn.I32();
+        return FIn.Ok();
+    }
+    bool Str(QString& s) {
+        s = FIn.String();
+        return FIn.Ok();
+    }
+    bool RawStr(std::string_view& units) { // the string's UTF-16LE bytes, in place
+        units = FIn.StringUnits();
+        return FIn.Ok();
+    }
+    bool Skip(qint64 n) {
+        FIn.Skip(n);
+        return FIn.Ok();
+    }
+    qint64 Left() const { return FIn.Left(); }
 
-    const char* FPos;
-    const char* FEnd;
+    TLeReader FIn;
     const TLibrary& FLib;
     int32_t FCellSize;
 

@@ -6,7 +6,6 @@
 #include "library/Lib.h"
 #include "model/Connection.h"
 
-#include <QtEndian>
 #include <climits>
 
 using TLoadStatus = TCircuitDoc::TLoadStatus;
@@ -31,46 +30,9 @@ struct TCircuitFileReader::TEntry {
 
 TCircuitFileReader::TCircuitFileReader(const QByteArray& data, const TLibrary& lib,
                                        int32_t cellSize)
-    : FPos(data.constData()), FEnd(data.constData() + data.size()), FLib(lib), FCellSize(cellSize) {
-}
+    : FIn(data), FLib(lib), FCellSize(cellSize) {}
 
 TCircuitFileReader::~TCircuitFileReader() = default;
-
-bool TCircuitFileReader::U8(uint8_t& v) {
-    if (Left() < 1) return false;
-    v = uint8_t(*FPos++);
-    return true;
-}
-
-bool TCircuitFileReader::I32(int32_t& v) {
-    if (Left() < 4) return false;
-    v = qFromLittleEndian<int32_t>(FPos);
-    FPos += 4;
-    return true;
-}
-
-bool TCircuitFileReader::Str(QString& s) {
-    int32_t n;
-    if (!I32(n) || n < 0 || n > Left() / 2) return false;
-    s = QString(n, Qt::Uninitialized);
-    qFromLittleEndian<char16_t>(FPos, n, s.data());
-    FPos += 2 * qint64(n);
-    return true;
-}
-
-bool TCircuitFileReader::RawStr(std::string_view& units) {
-    int32_t n;
-    if (!I32(n) || n < 0 || n > Left() / 2) return false;
-    units = std::string_view(FPos, size_t(n) * 2);
-    FPos += 2 * qint64(n);
-    return true;
-}
-
-bool TCircuitFileReader::Skip(qint64 n) {
-    if (Left() < n) return false;
-    FPos += n;
-    return true;
-}
 
 TLoadStatus TCircuitFileReader::Read() {
     if (!ReadLinks() || !ReadEntries()) return TLoadStatus::Damaged;
@@ -212,10 +174,7 @@ bool TCircuitFileReader::ReadPins(int kind, TLinkCollection& pins, int32_t count
 int32_t TCircuitFileReader::LibID(std::string_view key) {
     // Circuits repeat a few keys many times: each distinct spelling is looked up once.
     if (auto it = FKeyIds.find(key); it != FKeyIds.end()) return it->second;
-    const qsizetype n = qsizetype(key.size() / 2);
-    QString text(n, Qt::Uninitialized);
-    qFromLittleEndian<char16_t>(key.data(), n, text.data());
-    int32_t id = FLib.FindKey(text);
+    int32_t id = FLib.FindKey(TLeReader::FromUnits(key));
     if (id < 0 || size_t(id) >= FLib.RegComponents().size()) id = -1;
     FKeyIds.emplace(key, id);
     return id;

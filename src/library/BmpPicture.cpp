@@ -1,11 +1,9 @@
 // Component pictures: BMP bytes kept as read, decoded with white as the transparent colour.
+#include "files/LittleEndian.h"
 #include "library/LibComponent.h"
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QtEndian>
-#include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -16,32 +14,21 @@ constexpr int kAllocationLimitMb = 64;
 constexpr qsizetype kFileHeaderSize = 14;
 constexpr qsizetype kInfoHeaderSize = 40;
 
-// The file header and the info header of a BMP, copied out so that short input reads as zeros.
-struct TBmpHeader {
-    uchar Raw[kFileHeaderSize + kInfoHeaderSize] = {};
-
-    explicit TBmpHeader(const QByteArray& bmp) {
-        const qsizetype n = std::min<qsizetype>(bmp.size(), sizeof Raw);
-        std::memcpy(Raw, bmp.constData(), size_t(n));
-    }
-    uint32_t U32(int off) const { return qFromLittleEndian<uint32_t>(Raw + off); }
-    int32_t I32(int off) const { return qFromLittleEndian<int32_t>(Raw + off); }
-    uint16_t U16(int off) const { return qFromLittleEndian<uint16_t>(Raw + off); }
-};
-
 // Checks what the header of an uncompressed BMP promises against the bytes present, so that a
 // truncated or inflated picture is refused before anything is decoded.
 bool HeaderFitsData(const QByteArray& bmp) {
     if (bmp.size() < kFileHeaderSize + 4 || bmp[0] != 'B' || bmp[1] != 'M') return false;
-    const TBmpHeader h(bmp);
-    const uint32_t infoSize = h.U32(kFileHeaderSize);
+    TLeReader h(bmp);
+    h.Skip(10); // "BM", file size, reserved
+    const uint32_t dataOffset = h.U32();
+    const uint32_t infoSize = h.U32();
     if (infoSize < kInfoHeaderSize || bmp.size() < kFileHeaderSize + kInfoHeaderSize)
         return true; // an old OS/2 header: left to the decoder
-    const int64_t width = h.I32(18);
-    const int64_t height = h.I32(22);
-    const uint16_t bpp = h.U16(28);
-    const uint32_t compression = h.U32(30);
-    const uint32_t dataOffset = h.U32(10);
+    const int64_t width = h.I32();
+    const int64_t height = h.I32();
+    h.U16(); // planes
+    const uint16_t bpp = h.U16();
+    const uint32_t compression = h.U32();
     if (width <= 0 || height == 0) return false;
     const bool uncompressed = compression == 0 || compression == 3; // BI_RGB, BI_BITFIELDS
     if (!uncompressed) return true;
@@ -67,17 +54,6 @@ QImage WithWhiteTransparent(const QImage& decoded) {
     return img;
 }
 
-void PutU16(QByteArray& b, uint16_t v) {
-    char c[2];
-    qToLittleEndian(v, c);
-    b.append(c, 2);
-}
-void PutU32(QByteArray& b, uint32_t v) {
-    char c[4];
-    qToLittleEndian(v, c);
-    b.append(c, 4);
-}
-
 // A 24-bit uncompressed BMP file, bottom-up rows padded to four bytes. Pixels that are not
 // fully opaque are laid over white, the transparent colour of component pictures.
 QByteArray EncodeBmp24(const QImage& image) {
@@ -88,21 +64,22 @@ QByteArray EncodeBmp24(const QImage& image) {
     const uint32_t offset = uint32_t(kFileHeaderSize + kInfoHeaderSize);
     QByteArray b;
     b.reserve(qsizetype(offset + dataSize));
+    TLeWriter out(b);
     b.append("BM", 2);
-    PutU32(b, offset + dataSize);
-    PutU32(b, 0); // reserved
-    PutU32(b, offset);
-    PutU32(b, uint32_t(kInfoHeaderSize));
-    PutU32(b, uint32_t(w));
-    PutU32(b, uint32_t(h));
-    PutU16(b, 1);  // planes
-    PutU16(b, 24); // bits per pixel
-    PutU32(b, 0);  // BI_RGB
-    PutU32(b, dataSize);
-    PutU32(b, 2835); // 72 dpi
-    PutU32(b, 2835);
-    PutU32(b, 0); // colours used
-    PutU32(b, 0); // important colours
+    out.U32(offset + dataSize);
+    out.U32(0); // reserved
+    out.U32(offset);
+    out.U32(uint32_t(kInfoHeaderSize));
+    out.U32(uint32_t(w));
+    out.U32(uint32_t(h));
+    out.U16(1);  // planes
+    out.U16(24); // bits per pixel
+    out.U32(0);  // BI_RGB
+    out.U32(dataSize);
+    out.U32(2835); // 72 dpi
+    out.U32(2835);
+    out.U32(0); // colours used
+    out.U32(0); // important colours
     for (int y = h - 1; y >= 0; --y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(src.constScanLine(y));
         for (int x = 0; x < w; ++x) {

@@ -2,13 +2,12 @@
 // writer. Every count read from a file is checked against the bytes that remain before anything
 // is allocated, so a damaged file fails cleanly. Pin-names files (.pins) beside them.
 #include "library/LibComponent.h"
+#include "files/LittleEndian.h"
 #include "files/WriteFile.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
-#include <QtEndian>
 
 namespace {
 
@@ -17,106 +16,8 @@ constexpr int64_t kInstructionSize = 22;
 constexpr qint64 kPinNamesFileLimit = 1 << 20;
 constexpr int64_t kRegOutputSize = 8;
 
-// Little-endian reads from a device of known size. The first failure sticks: later reads do
-// nothing and `Error` says what went wrong first.
-class TGaReader {
-public:
-    explicit TGaReader(QIODevice& dev) : FDev(dev), FSize(dev.size()) {}
-
-    bool Ok() const { return FError.isEmpty(); }
-    const QString& Error() const { return FError; }
-    int64_t Pos() const { return FDev.pos(); }
-    int64_t Remaining() const { return FSize - FDev.pos(); }
-
-    bool Fail(const QString& why) {
-        if (FError.isEmpty()) FError = why + QStringLiteral(" (at byte %1)").arg(Pos());
-        return false;
-    }
-
-    int32_t I32() {
-        char b[4] = {};
-        Raw(b, 4);
-        return qFromLittleEndian<int32_t>(b);
-    }
-    int16_t I16() {
-        char b[2] = {};
-        Raw(b, 2);
-        return qFromLittleEndian<int16_t>(b);
-    }
-
-    // A count of items of `itemSize` bytes each that must all still be in the file.
-    int32_t Count(int64_t itemSize, const char* what) {
-        const int32_t n = I32();
-        if (!Ok()) return 0;
-        if (n < 0) {
-            Fail(QStringLiteral("negative %1 %2").arg(QLatin1String(what)).arg(n));
-            return 0;
-        }
-        if (int64_t(n) * itemSize > Remaining()) {
-            Fail(QStringLiteral("%1 %2 runs past the end of the file")
-                     .arg(QLatin1String(what))
-                     .arg(n));
-            return 0;
-        }
-        return n;
-    }
-
-    QByteArray Bytes(int64_t n) {
-        if (!Ok() || n <= 0) return {};
-        if (n > Remaining()) {
-            Fail(QStringLiteral("file ends early"));
-            return {};
-        }
-        QByteArray b = FDev.read(n);
-        if (b.size() != n) {
-            Fail(QStringLiteral("file ends early"));
-            return {};
-        }
-        return b;
-    }
-
-    void Skip(int64_t n) {
-        if (!Ok() || n <= 0) return;
-        if (n > Remaining() || !FDev.seek(FDev.pos() + n)) Fail(QStringLiteral("file ends early"));
-    }
-
-    std::vector<int32_t> Ints(int32_t n) {
-        std::vector<int32_t> v;
-        if (!Ok()) return v;
-        if (int64_t(n) * 4 > Remaining()) {
-            Fail(QStringLiteral("file ends early"));
-            return v;
-        }
-        v.resize(size_t(n));
-        for (int32_t& x : v)
-            x = I32();
-        return v;
-    }
-
-    // A 32-bit count of UTF-16 code units followed by the UTF-16LE units.
-    QString String(const char* what) {
-        const int32_t n = Count(2, what);
-        const QByteArray b = Bytes(int64_t(n) * 2);
-        if (!Ok()) return {};
-        QString s(n, Qt::Uninitialized);
-        for (int32_t i = 0; i < n; ++i)
-            s[i] = QChar(qFromLittleEndian<char16_t>(b.constData() + 2 * i));
-        return s;
-    }
-
-private:
-    void Raw(char* dst, qint64 n) {
-        if (!Ok()) return;
-        if (FDev.read(dst, n) != n) Fail(QStringLiteral("file ends early"));
-    }
-
-    QIODevice& FDev;
-    int64_t FSize;
-    QString FError;
-};
-
 // Fields 1 and 2 (or 3 and 4): a byte count and a whole BMP file.
-bool ReadPicture(TGaReader& in, TBmpPicture& pic, const char* what, const char* sizeWhat) {
+bool ReadPicture(TLeReader& in, TBmpPicture& pic, const char* what, const char* sizeWhat) {
     const int32_t n = in.Count(1, sizeWhat);
     const QByteArray bmp = in.Bytes(n);
     if (!in.Ok()) return false;
@@ -125,8 +26,8 @@ bool ReadPicture(TGaReader& in, TBmpPicture& pic, const char* what, const char* 
     return true;
 }
 
-bool ReadWhole(QIODevice& dev, TLibComponent& comp, QString& fileKey, QString* error) {
-    TGaReader in(dev);
+bool ReadWhole(const QByteArray& bytes, TLibComponent& comp, QString& fileKey, QString* error) {
+    TLeReader in(bytes);
     auto done = [&]() {
         if (!in.Ok() && error) *error = in.Error();
         return in.Ok();
@@ -177,26 +78,20 @@ bool ReadWhole(QIODevice& dev, TLibComponent& comp, QString& fileKey, QString* e
     return done();
 }
 
-bool OpenForRead(QFile& f, QString* error) {
-    if (f.open(QIODevice::ReadOnly)) return true;
-    if (error) *error = f.errorString();
-    return false;
-}
-
-void PutI32(QByteArray& b, int32_t v) {
-    char c[4];
-    qToLittleEndian(v, c);
-    b.append(c, 4);
-}
-void PutI16(QByteArray& b, int16_t v) {
-    char c[2];
-    qToLittleEndian(v, c);
-    b.append(c, 2);
-}
-void PutString(QByteArray& b, const QString& s) {
-    PutI32(b, int32_t(s.size()));
-    for (QChar ch : s)
-        PutI16(b, int16_t(ch.unicode()));
+// Hands the bytes of the file at `path` to `read`: mapped where the system can (a large file
+// costs no copy), else read whole. False, with the reason in `error`, when the file cannot be
+// opened.
+template <class F> bool ReadFileBytes(const QString& path, QString* error, F&& read) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error) *error = f.errorString();
+        return false;
+    }
+    const qint64 size = f.size();
+    if (size > 0)
+        if (const uchar* mapped = f.map(0, size))
+            return read(QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), size));
+    return read(f.readAll());
 }
 
 // The picture's bytes as read; a picture made in memory without bytes is rendered first.
@@ -209,88 +104,86 @@ QByteArray PictureBytes(const TBmpPicture& pic) {
 
 // A rank array must hold one entry per pin, since the file stores no count of its own; a
 // shorter array is completed with the pins' own positions so that the file stays readable.
-void PutRanks(QByteArray& b, const std::vector<int32_t>& ranks, size_t pins) {
+void PutRanks(TLeWriter& w, const std::vector<int32_t>& ranks, size_t pins) {
     for (size_t k = 0; k < pins; ++k)
-        PutI32(b, k < ranks.size() ? ranks[k] : int32_t(k));
+        w.I32(k < ranks.size() ? ranks[k] : int32_t(k));
 }
 
 } // namespace
 
 bool ReadComponentFile(const QString& path, TLibComponent& comp, QString& fileKey, QString* error) {
-    QFile f(path);
-    if (!OpenForRead(f, error)) return false;
-    return ReadWhole(f, comp, fileKey, error);
+    return ReadFileBytes(path, error, [&](const QByteArray& bytes) {
+        return ReadWhole(bytes, comp, fileKey, error);
+    });
 }
 
 bool ReadComponentBytes(const QByteArray& data, TLibComponent& comp, QString& fileKey,
                         QString* error) {
-    QByteArray copy = data;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    return ReadWhole(buffer, comp, fileKey, error);
+    return ReadWhole(data, comp, fileKey, error);
 }
 
 bool ReadComponentInfo(const QString& path, TCompInfo& info) {
-    QFile f(path);
-    if (!OpenForRead(f, nullptr)) return false;
-    TGaReader in(f);
-    in.Skip(in.Count(1, "icon size"));
-    in.Skip(in.Count(1, "body size"));
-    in.Skip(int64_t(in.Count(4, "input count")) * 4);
-    in.Skip(int64_t(in.Count(4, "output count")) * 4);
-    in.I32(); // memory length
-    in.Skip(int64_t(in.Count(kInstructionSize, "code length")) * kInstructionSize);
-    const QString name = in.String("class name length");
-    const QString key = in.String("key length");
-    if (!in.Ok()) return false;
-    info.Name = name;
-    info.Key = key;
-    return true;
+    return ReadFileBytes(path, nullptr, [&](const QByteArray& bytes) {
+        TLeReader in(bytes);
+        in.Skip(in.Count(1, "icon size"));
+        in.Skip(in.Count(1, "body size"));
+        in.Skip(int64_t(in.Count(4, "input count")) * 4);
+        in.Skip(int64_t(in.Count(4, "output count")) * 4);
+        in.I32(); // memory length
+        in.Skip(int64_t(in.Count(kInstructionSize, "code length")) * kInstructionSize);
+        const QString name = in.String("class name length");
+        const QString key = in.String("key length");
+        if (!in.Ok()) return false;
+        info.Name = name;
+        info.Key = key;
+        return true;
+    });
 }
 
 bool ReadComponentIcon(const QString& path, TBmpPicture& icon) {
-    QFile f(path);
-    if (!OpenForRead(f, nullptr)) return false;
-    TGaReader in(f);
-    TBmpPicture pic;
-    if (!ReadPicture(in, pic, "icon", "icon size")) return false;
-    icon = std::move(pic);
-    return true;
+    return ReadFileBytes(path, nullptr, [&](const QByteArray& bytes) {
+        TLeReader in(bytes);
+        TBmpPicture pic;
+        if (!ReadPicture(in, pic, "icon", "icon size")) return false;
+        icon = std::move(pic);
+        return true;
+    });
 }
 
 QByteArray ComponentFileBytes(const TLibComponent& comp, const QString& key) {
     QByteArray b;
+    TLeWriter w(b);
     for (const TBmpPicture* pic : {&comp.CompSmallIco, &comp.CompBodyBmp}) {
         const QByteArray bmp = PictureBytes(*pic);
-        PutI32(b, int32_t(bmp.size()));
-        b.append(bmp);
+        w.I32(int32_t(bmp.size()));
+        w.Bytes(bmp);
     }
-    PutI32(b, int32_t(comp.InputPosArray.size()));
+    w.I32(int32_t(comp.InputPosArray.size()));
     for (int32_t row : comp.InputPosArray)
-        PutI32(b, row);
-    PutI32(b, int32_t(comp.OutputPosArray.size()));
+        w.I32(row);
+    w.I32(int32_t(comp.OutputPosArray.size()));
     for (int32_t row : comp.OutputPosArray)
-        PutI32(b, row);
-    PutI32(b, comp.MemoryLen);
+        w.I32(row);
+    w.I32(comp.MemoryLen);
     // The stored count is the number of instructions actually written.
-    PutI32(b, int32_t(comp.Code.size()));
+    w.I32(int32_t(comp.Code.size()));
     for (const TCodeRec& c : comp.Code) {
-        PutI32(b, int32_t(c.I1));
-        PutI32(b, int32_t(c.I2));
-        PutI32(b, int32_t(c.Op));
-        PutI32(b, int32_t(c.R));
-        PutI16(b, c.I1b);
-        PutI16(b, c.I2b);
-        PutI16(b, c.Rb);
+        w.I32(int32_t(c.I1));
+        w.I32(int32_t(c.I2));
+        w.I32(int32_t(c.Op));
+        w.I32(int32_t(c.R));
+        w.I16(c.I1b);
+        w.I16(c.I2b);
+        w.I16(c.Rb);
     }
-    PutString(b, comp.ClassName);
-    PutString(b, key);
-    PutRanks(b, comp.InputIndexArray, comp.InputPosArray.size());
-    PutRanks(b, comp.OutputIndexArray, comp.OutputPosArray.size());
-    PutI32(b, int32_t(comp.RegOutputArray.size()));
+    w.String(comp.ClassName);
+    w.String(key);
+    PutRanks(w, comp.InputIndexArray, comp.InputPosArray.size());
+    PutRanks(w, comp.OutputIndexArray, comp.OutputPosArray.size());
+    w.I32(int32_t(comp.RegOutputArray.size()));
     for (const TRegOutRec& r : comp.RegOutputArray) {
-        PutI32(b, r.R);
-        PutI32(b, int32_t(r.Rb)); // sign-extended: -1 is four bytes 0xFF
+        w.I32(r.R);
+        w.I32(int32_t(r.Rb)); // sign-extended: -1 is four bytes 0xFF
     }
     return b;
 }
