@@ -19,7 +19,7 @@ TEST(LittleEndian, TheWriterLaysOutEveryFieldLowByteFirst) {
     w.U16(0x1234);
     w.I32(-1);
     w.U32(0x89ABCDEF);
-    w.String(QStringLiteral("A\u00e9"));      // a count of 2, then two UTF-16LE units
+    w.String(QStringLiteral("A\u00e9"));         // a count of 2, then two UTF-16LE units
     w.String(QString::fromUtf16(u"\U0001F600")); // a surrogate pair: two units
     w.Bytes("xy");
     EXPECT_EQ(b, Hex("ab"
@@ -62,7 +62,7 @@ TEST(LittleEndian, TheReaderReadsBackWhatTheWriterWrote) {
 
 struct TBadInput {
     const char* Name;
-    const char* Hex; // a first field of 1, then the field read by Read
+    const char* Hex;                      // a first field of 1, then the field read by Read
     std::function<bool(TLeReader&)> Read; // true when it gave the empty value
     const char* Error;
 };
