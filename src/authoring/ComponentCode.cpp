@@ -41,5 +41,5 @@ int32_t TCircuitDoc::GetCodeLen() const {
 }
 
 int32_t TCircuitDoc::GetMemoryLen() const {
-    return int32_t(FMemory.size());
+    return int32_t(FSim.Memory().size());
 }

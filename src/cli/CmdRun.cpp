@@ -41,7 +41,7 @@ int RunRun(TCliArgs& args) {
     std::unique_ptr<TWaveform> wave = vcd.Open(doc, file);
     uint64_t time = 0;
     auto step = [&] {
-        if (wave) wave->Step(time++);
+        if (wave) wave->Step(time++, doc.Simulation());
     };
     TSettleResult result;
     if (settle) {

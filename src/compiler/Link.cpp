@@ -292,9 +292,35 @@ void TCircuitDoc::LinkCode() {
         }
     }
 
-    // 5. The memory keeps the values of the cells that remain; new cells start at 0.
+    // 5. The program: the execution form and where the markers' pins are. The memory keeps the
+    //    values of the cells that remain; new cells start at 0.
     const size_t extra = linker.SinkUsed() ? 2 : linker.ZeroUsed() ? 1 : 0;
-    FMemory.resize(size_t(memLen) + extra, 0);
-    if (extra > 0) FMemory[size_t(memLen)] = 0; // the constant-false cell
-    FExec.Build(FCode, FMemory.size());
+    const size_t cells = size_t(memLen) + extra;
+    TExecCode exec;
+    exec.Build(FCode, cells);
+    std::vector<TProgram::TPinCells> inputs, outputs;
+    inputs.reserve(FInputList.size());
+    for (const auto& m : FInputList) {
+        TProgram::TPinCells& pins = inputs.emplace_back();
+        if (m->Bits() == 1)
+            pins.push_back(m->MainNode() ? m->MainNode()->Addr : -1);
+        else
+            for (int i = 0; i < m->Bits(); ++i)
+                pins.push_back(size_t(i) < m->Input().size() && m->Input()[size_t(i)]
+                                   ? m->Input()[size_t(i)]->Addr
+                                   : -1);
+    }
+    outputs.reserve(FOutputList.size());
+    auto sourceCell = [](PLinkNode pin) { return pin && pin->Tail ? pin->Tail->Addr : -1; };
+    for (const auto& m : FOutputList) {
+        TProgram::TPinCells& pins = outputs.emplace_back();
+        if (m->Bits() == 1)
+            pins.push_back(sourceCell(m->MainNode()));
+        else
+            for (size_t i = 0; i < m->Output().size() && i < 32; ++i)
+                pins.push_back(sourceCell(m->Output()[i]));
+    }
+    FSim.Load(std::make_shared<const TProgram>(std::move(exec), cells,
+                                               extra > 0 ? int32_t(memLen) : -1, std::move(inputs),
+                                               std::move(outputs)));
 }

@@ -1,27 +1,10 @@
 // The simulation run: input values into their cells, one pass of the code, output values back.
 // The memory is never cleared, so a circuit with feedback starts each run from the cells the
 // previous run left.
-#include "compiler/CircuitPins.h"
 #include "compiler/Settle.h"
 #include "model/CrcDoc.h"
 
 #include <algorithm>
-
-namespace {
-
-bool CellAt(const TMemory& memory, int32_t addr, bool* value) {
-    if (addr < 0 || size_t(addr) >= memory.size()) return false;
-    *value = memory[size_t(addr)] != 0;
-    return true;
-}
-
-// The value an output pin reads: its net's source cell; false without a source or a cell.
-bool OutputPinValue(const TMemory& memory, PLinkNode pin) {
-    bool v = false;
-    return pin && pin->Tail && CellAt(memory, pin->Tail->Addr, &v) && v;
-}
-
-} // namespace
 
 void TCircuitDoc::Compile() {
     ResetOutputs();
@@ -56,31 +39,18 @@ void TCircuitDoc::ResetOutputs() {
 }
 
 void TCircuitDoc::LoadInputs() {
-    // Each input pin's value goes into the cell its node got from the last link.
-    ForEachCircuitPin(FInputList, TPinSide::Inputs, [this](const TCircuitPin& pin) {
-        const PLinkNode n = pin.Node;
-        if (n && n->Addr >= 0 && size_t(n->Addr) < FMemory.size())
-            FMemory[size_t(n->Addr)] = pin.Value();
-    });
+    // The markers' values go into their cells at the simulation's next pass.
+    for (size_t k = 0; k < FInputList.size(); ++k)
+        FSim.SetInput(k, FInputList[k]->Word());
 }
 
 void TCircuitDoc::RunCode() {
-    // The execution form was built for this memory by the last link.
-    if (FExec.MemLen() <= FMemory.size()) FExec.Run(FMemory.data());
+    FSim.Run();
 }
 
 void TCircuitDoc::StoreOutputs() {
-    for (const auto& m : FOutputList) {
-        if (m->LibID() == ecOutput1) {
-            m->SetValue(OutputPinValue(FMemory, m->MainNode()));
-        } else {
-            uint32_t v = 0;
-            const TLinkCollection& pins = m->Output();
-            for (size_t i = 0; i < pins.size() && i < 32; ++i)
-                if (OutputPinValue(FMemory, pins[i])) v |= uint32_t(1) << i;
-            m->SetIntVal(v);
-        }
-    }
+    for (size_t k = 0; k < FOutputList.size(); ++k)
+        FOutputList[k]->SetWord(FSim.Output(k));
     FHost.RepaintDocument(this);
 }
 
@@ -94,13 +64,35 @@ TSettleResult TCircuitDoc::RunUntilStable(int maxRuns) {
 }
 
 TSettleResult TCircuitDoc::Settle(int maxRuns, const std::function<void()>& eachRun) {
-    TSettleResult result = TSettler(*this).Run(maxRuns, eachRun);
+    ResetOutputs();
+    LoadInputs();
+    // The output markers follow every pass when someone looks after each one.
+    TSettleResult result = FSim.Settle(maxRuns, [&] {
+        if (!eachRun) return;
+        StoreOutputs();
+        eachRun();
+    });
+    StoreOutputs();
     ColorWires();
     return result;
 }
 
+void TCircuitDoc::ShowSimulation(const TSimulation& sim) {
+    if (sim.Program() != FSim.Program()) return;
+    FSim = sim;
+    for (size_t k = 0; k < FInputList.size(); ++k)
+        FInputList[k]->SetWord(sim.Input(k));
+    StoreOutputs();
+    ColorWires();
+}
+
+const TExecCode& TCircuitDoc::ExecCode() const {
+    static const TExecCode none;
+    return FSim.Program() ? FSim.Program()->Exec() : none;
+}
+
 void TCircuitDoc::ResetMemory() {
-    std::fill(FMemory.begin(), FMemory.end(), uint8_t(0));
+    FSim.ResetMemory();
 }
 
 void TCircuitDoc::ColorWires() {

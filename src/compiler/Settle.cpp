@@ -2,50 +2,40 @@
 // to rest only over several runs; it has when a run leaves every cell as it found it, and then
 // every later run would too. The outputs are read from the cells, so they rest with them.
 #include "compiler/Settle.h"
+#include "compiler/Simulation.h"
 
 #include "model/CrcDoc.h"
 
 #include <algorithm>
 #include <cstring>
 
-std::vector<uint32_t> TSettler::OutputValues() const {
-    std::vector<uint32_t> v;
-    v.reserve(FDoc.OutputList().size());
-    for (const auto& m : FDoc.OutputList())
-        v.push_back(m->Bits() == 1 ? uint32_t(m->Value()) : m->IntVal());
-    return v;
-}
-
-TSettleResult TSettler::Run(int maxRuns, const std::function<void()>& eachRun) {
+TSettleResult TSimulation::Settle(int maxRuns, const std::function<void()>& eachRun) {
     TSettleResult result;
     maxRuns = std::max(maxRuns, 1);
-    // 1. Without feedback every cell a run reads was written earlier in the same run or by no
-    //    run at all: one run gives the state every further run would give.
-    if (!FDoc.ExecCode().ReadsBeforeWrite()) {
-        FDoc.Rerun(1, false);
+    // 1. Without feedback every cell a pass reads was written earlier in the same pass or by no
+    //    pass at all: one pass gives the state every further pass would give.
+    if (!FProgram || !FProgram->ReadsBeforeWrite()) {
+        Pass();
         result.Runs = 1;
         result.Settled = true;
         if (eachRun) eachRun();
         return result;
     }
-    // 2. Otherwise run until a run leaves the memory as it found it, noting for every output the
-    //    last run that changed it.
-    std::vector<uint8_t> before;
-    std::vector<uint32_t> outputs = OutputValues();
+    // 2. Otherwise pass until a pass leaves the memory as it found it, noting for every output
+    //    the last pass that changed it.
+    TMemory before;
+    std::vector<uint32_t> outputs = Outputs();
     std::vector<int> lastChange(outputs.size(), 0);
     for (int run = 1; run <= maxRuns; ++run) {
-        const TMemory& memory = FDoc.Memory();
-        before.assign(memory.begin(), memory.end());
-        FDoc.Rerun(1, false);
+        before.assign(FMemory.begin(), FMemory.end());
+        Pass();
         result.Runs = run;
         if (eachRun) eachRun();
-        const std::vector<uint32_t> now = OutputValues();
-        for (size_t o = 0; o < now.size(); ++o)
-            if (now[o] != outputs[o]) lastChange[o] = run;
-        outputs = now;
-        const TMemory& after = FDoc.Memory();
-        if (after.size() == before.size() &&
-            std::memcmp(after.data(), before.data(), before.size()) == 0) {
+        for (size_t o = 0; o < outputs.size(); ++o) {
+            const uint32_t now = Output(o);
+            if (now != outputs[o]) lastChange[o] = run, outputs[o] = now;
+        }
+        if (std::memcmp(FMemory.data(), before.data(), before.size()) == 0) {
             result.Settled = true;
             break;
         }

@@ -4,7 +4,6 @@
 
 #include <QStringList>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 class TCircuitDoc;
@@ -24,16 +23,4 @@ struct TSettleResult {
     QString Text(const TCircuitDoc& doc) const;
     // The names of the outputs that kept changing, in output-list order.
     QStringList ChangingNames(const TCircuitDoc& doc) const;
-};
-
-class TSettler {
-public:
-    explicit TSettler(TCircuitDoc& doc) : FDoc(doc) {}
-    // Runs the built circuit until stable, at most `maxRuns` runs (at least one is done).
-    TSettleResult Run(int maxRuns, const std::function<void()>& eachRun);
-
-private:
-    std::vector<uint32_t> OutputValues() const;
-
-    TCircuitDoc& FDoc;
 };

@@ -118,7 +118,7 @@ void TCircuitDoc::ColorNets() {
     for (const auto& c : FComponentList)
         c->MainNode()->Visit = false;
     FInputCount = InputCellCount(FInputList);
-    WalkNets(FInputList, &FMemory);
+    WalkNets(FInputList, &FSim.Memory());
     FHost.RepaintDocument(this);
 }
 

@@ -3,7 +3,6 @@
 #include "compiler/TruthTable.h"
 
 #include "compiler/Lanes.h"
-#include "compiler/Settle.h"
 #include "model/CrcDoc.h"
 
 #include <algorithm>
@@ -27,32 +26,12 @@ QString TableLine(const QString& left, const QString& right) {
 
 } // namespace
 
-std::vector<int32_t> TTruthTable::OutputCells(const TIOMarker& m, size_t memLen) {
-    std::vector<int32_t> cells;
-    auto cellOf = [memLen](PLinkNode pin) {
-        if (!pin || !pin->Tail) return -1;
-        const int32_t a = pin->Tail->Addr;
-        return a >= 0 && size_t(a) < memLen ? a : -1;
-    };
-    if (m.Bits() == 1)
-        cells.push_back(cellOf(m.MainNode()));
-    else
-        for (size_t i = 0; i < m.Output().size() && i < 32; ++i)
-            cells.push_back(cellOf(m.Output()[i]));
-    return cells;
-}
-
-TTruthTable::TTruthTable(TCircuitDoc& doc) : FDoc(doc) {
-    const auto& inputs = doc.InputList();
-    for (size_t k = inputs.size(); k-- > 0;) {
-        const TIOMarker& m = *inputs[k];
-        if (m.Bits() == 1) {
-            if (m.MainNode()) FBits.push_back({k, 0, m.MainNode()->Addr});
-        } else {
-            for (size_t i = 0; i < m.Input().size() && i < 32; ++i)
-                if (m.Input()[i]) FBits.push_back({k, int(i), m.Input()[i]->Addr});
-        }
-    }
+TTruthTable::TTruthTable(const TCircuitDoc& doc) : FDoc(doc), FSim(doc.Simulation()) {
+    if (!FSim.Program()) return;
+    const auto& inputs = FSim.Program()->Inputs();
+    for (size_t k = inputs.size(); k-- > 0;)
+        for (size_t i = 0; i < inputs[k].size(); ++i)
+            if (inputs[k][i] >= 0) FBits.push_back({k, int(i), inputs[k][i]});
 }
 
 QString TTruthTable::Header() const {
@@ -75,21 +54,9 @@ void TTruthTable::SetRow(uint64_t row, std::vector<uint32_t>& inputs) const {
         if ((row >> j) & 1u) inputs[FBits[j].Marker] |= uint32_t(1) << FBits[j].Pin;
 }
 
-void TTruthTable::ApplyInputs(const std::vector<uint32_t>& inputs) const {
-    const auto& markers = FDoc.InputList();
-    for (size_t k = 0; k < markers.size(); ++k) {
-        if (markers[k]->Bits() == 1)
-            markers[k]->SetValue(inputs[k] != 0);
-        else
-            markers[k]->SetIntVal(inputs[k]);
-    }
-}
-
-std::vector<uint32_t> TTruthTable::ReadOutputs() const {
-    std::vector<uint32_t> outs;
-    for (const auto& m : FDoc.OutputList())
-        outs.push_back(m->Bits() == 1 ? uint32_t(m->Value()) : m->IntVal());
-    return outs;
+void TTruthTable::ApplyInputs(const std::vector<uint32_t>& inputs) {
+    for (size_t k = 0; k < inputs.size(); ++k)
+        FSim.SetInput(k, inputs[k]);
 }
 
 bool TTruthTable::Run(const TRowFn& fn, bool parallel, int settleRuns) {
@@ -108,7 +75,7 @@ bool TTruthTable::Run(const TRowFn& fn, bool parallel, int settleRuns) {
 bool TTruthTable::RunBatches(const TBatchFn& fn, bool parallel, int settleRuns) {
     if (FBits.size() > size_t(MaxInputBits)) return false;
     const uint64_t rows = uint64_t(1) << FBits.size();
-    FParallel = parallel && !FDoc.ExecCode().ReadsBeforeWrite();
+    FParallel = parallel && FSim.Program() && !FSim.Program()->ReadsBeforeWrite();
     if (FParallel)
         RunParallel(fn, rows);
     else
@@ -118,7 +85,6 @@ bool TTruthTable::RunBatches(const TBatchFn& fn, bool parallel, int settleRuns) 
 
 void TTruthTable::RunRows(const TBatchFn& fn, uint64_t rows, int settleRuns) {
     std::vector<uint32_t> inputs(FDoc.InputList().size());
-    TSettler settler(FDoc);
     TRowBatch batch;
     batch.Count = 1;
     batch.Inputs = inputs.size();
@@ -128,32 +94,29 @@ void TTruthTable::RunRows(const TBatchFn& fn, uint64_t rows, int settleRuns) {
         ApplyInputs(inputs);
         uint8_t settled = 1;
         if (settleRuns > 0)
-            settled = settler.Run(settleRuns, {}).Settled;
+            settled = FSim.Settle(settleRuns).Settled;
         else
-            FDoc.Rerun(1, false);
-        const std::vector<uint32_t> outputs = ReadOutputs();
+            FSim.Run();
+        const std::vector<uint32_t> outputs = FSim.Outputs();
         batch.First = r;
         batch.In = inputs.data();
         batch.Out = outputs.data();
         batch.Settled = &settled;
         fn(batch);
     }
-    FDoc.ColorWires(); // the wires show the last row
 }
 
 void TTruthTable::RunParallel(const TBatchFn& fn, uint64_t rows) {
-    const TMemory& memory = FDoc.Memory();
-    const TExecCode& exec = FDoc.ExecCode();
+    const TMemory& memory = FSim.Memory();
+    const TProgram& program = *FSim.Program();
+    const TExecCode& exec = program.Exec();
     // Every cell starts as the memory holds it in all 64 lanes; cells that no instruction writes
     // and no row loads keep that value in every row.
     std::vector<uint64_t> lanes(std::max(memory.size(), exec.MemLen()));
     for (size_t c = 0; c < memory.size(); ++c)
         lanes[c] = memory[c] ? ~uint64_t(0) : 0;
 
-    std::vector<std::vector<int32_t>> outCells;
-    for (const auto& m : FDoc.OutputList())
-        outCells.push_back(OutputCells(*m, lanes.size()));
-    const TLaneSignals outputs(outCells);
+    const TLaneSignals outputs(program.Outputs());
 
     // Lane k of a pass carries row base + k: the six lowest row bits vary across the lanes, the
     // others are the same for the whole pass. The input values of a row are those of the pass's
@@ -191,10 +154,10 @@ void TTruthTable::RunParallel(const TBatchFn& fn, uint64_t rows) {
                 ins[size_t(k) * markers + m] = high[m] | low[size_t(k) * markers + m];
         fn(batch);
     }
-    // Leave the document as the last of the row-by-row runs would: without feedback that run
-    // depends only on its inputs and on cells no row writes.
+    // The simulation ends as the last of the row-by-row runs would leave it: without feedback
+    // that run depends only on its inputs and on cells no row writes.
     std::vector<uint32_t> inputs(markers);
     SetRow(rows - 1, inputs);
     ApplyInputs(inputs);
-    FDoc.Rerun(1);
+    FSim.Run();
 }

@@ -3,6 +3,8 @@
 // feedback.
 #pragma once
 
+#include "compiler/Simulation.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -10,7 +12,6 @@
 #include <vector>
 
 class TCircuitDoc;
-class TIOMarker;
 
 class TTruthTable {
 public:
@@ -20,8 +21,9 @@ public:
     using TRowFn = std::function<void(const std::vector<uint32_t>& inputs,
                                       const std::vector<uint32_t>& outputs)>;
 
-    // `doc` must have been built (Build or Compile) and stay unchanged while the table runs.
-    explicit TTruthTable(TCircuitDoc& doc);
+    // `doc` must have been built (Build or Compile) and stay unchanged while the table runs. The
+    // rows run in a copy of the document's simulation; the document itself is not touched.
+    explicit TTruthTable(const TCircuitDoc& doc);
 
     // Number of connected input bits: pins of input markers that have a wire.
     int InputBits() const { return int(FBits.size()); }
@@ -46,7 +48,7 @@ public:
     // Runs every row in counting order (the last input marker's lowest connected bit counts
     // fastest) and reports each. Rows are evaluated 64 at a time when `parallel` is allowed and
     // no instruction reads a cell before the pass writes it; otherwise one run per row. Either way
-    // the rows are those of repeated Run presses, and the document ends as after the last row.
+    // the rows are those of repeated Run presses, and Simulation() ends as after the last row.
     // With `settleRuns` above 0 a circuit with feedback runs until stable for every row (at most
     // that many runs) instead of running once: the rows a vector file expects.
     // Returns false without running when there are more than MaxInputBits input bits.
@@ -55,10 +57,9 @@ public:
     bool Run(const TRowFn& fn, bool parallel = true, int settleRuns = 0);
     // Whether the last Run evaluated 64 rows per pass.
     bool RanParallel() const { return FParallel; }
-
-    // The cells an output marker of a built circuit reads, per pin: -1 where the pin has no
-    // source or its source no cell below `memLen` (the pin reads 0).
-    static std::vector<int32_t> OutputCells(const TIOMarker& m, size_t memLen);
+    // The simulation the rows ran in: the document's as the table began, then as after the last
+    // row (TCircuitDoc::ShowSimulation shows it).
+    const TSimulation& Simulation() const { return FSim; }
 
 private:
     struct TBit {
@@ -68,12 +69,12 @@ private:
     };
 
     void SetRow(uint64_t row, std::vector<uint32_t>& inputs) const;
-    void ApplyInputs(const std::vector<uint32_t>& inputs) const;
-    std::vector<uint32_t> ReadOutputs() const;
+    void ApplyInputs(const std::vector<uint32_t>& inputs);
     void RunRows(const TBatchFn& fn, uint64_t rows, int settleRuns);
     void RunParallel(const TBatchFn& fn, uint64_t rows);
 
-    TCircuitDoc& FDoc;
+    const TCircuitDoc& FDoc;
+    TSimulation FSim;
     std::vector<TBit> FBits; // FBits[j] takes bit j of the row number
     bool FParallel = false;
 };

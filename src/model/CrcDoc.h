@@ -4,6 +4,7 @@
 
 #include "compiler/Code.h"
 #include "compiler/ExecCode.h"
+#include "compiler/Simulation.h"
 #include "model/BaseCmp.h"
 #include "model/DocHost.h"
 #include "model/IO.h"
@@ -172,8 +173,18 @@ public:
     // ("Error" or "Warning") and one line per finding.
     uint8_t Analize();
     // The cells as the last run left them, and the code's execution form from the last link.
-    const TMemory& Memory() const { return FMemory; }
-    const TExecCode& ExecCode() const { return FExec; }
+    const TMemory& Memory() const { return FSim.Memory(); }
+    const TExecCode& ExecCode() const;
+    // The program of the last link (nullptr before the first) and the simulation that runs it
+    // for the document: its memory, and the input values the markers held at the last run.
+    // Truth tables, vector tests and waveforms run copies of it; the document itself never runs
+    // a copy.
+    const std::shared_ptr<const TProgram>& Program() const { return FSim.SharedProgram(); }
+    const TSimulation& Simulation() const { return FSim; }
+    // Shows the state of `sim`, a simulation of the document's program: its memory becomes the
+    // document's, the input markers take its input values, the output markers the values it
+    // reads, and the wires are coloured by it. A simulation of another program changes nothing.
+    void ShowSimulation(const TSimulation& sim);
     // Number of input cells of the last build.
     int32_t InputCount() const { return FInputCount; }
     // True when the last link left every component out because the circuit would need more
@@ -349,7 +360,7 @@ private:
 
     // compiled state
     std::vector<TBaseComponent*> FComponentListSort;
-    TMemory FMemory;
+    TSimulation FSim;
     TCodeList FCode;
     int32_t FInputCount = 0;
 
@@ -407,8 +418,7 @@ private:
     uint32_t FFonColor = 0xFFFFFF; // background colour, RGB
     QRect Area(bool selectedOnly) const;
 
-    // compiler, checks and run: the private steps of Build and Compile, and the linked code's
-    // execution form with what the link needed beyond the circuit's own cells
+    // compiler, checks and run: the private steps of Build and Compile
     void TraceNets();
     void SortComponents();
     void SortComponent(TBaseComponent* component);
@@ -418,7 +428,6 @@ private:
     void LoadInputs();
     void RunCode();
     void StoreOutputs();
-    TExecCode FExec;
     bool FLinkTooLarge = false;
 
     // document tree: a tree taken over by another document, or destroyed, makes this document

@@ -22,6 +22,14 @@ public:
     void SetValue(bool v) { FValue = v; }
     uint32_t IntVal() const { return FIntVal; }
     void SetIntVal(uint32_t v) { FIntVal = v; }
+    // The value as one number: a 1-bit marker's Value as 0 or 1, a multi-bit marker's IntVal.
+    uint32_t Word() const { return Bits() == 1 ? uint32_t(FValue) : FIntVal; }
+    void SetWord(uint32_t v) {
+        if (Bits() == 1)
+            FValue = v != 0;
+        else
+            FIntVal = v;
+    }
 
     // A 1-bit marker's pin node lives in MainNode; it is a link's node, not the marker's.
     void SetMainNode(PLinkNode n) { FMainNode = n; }

@@ -2,9 +2,9 @@
 //
 // Row by row, for every row in file order:
 //   1. `reset`: every memory cell back to 0; nothing to compare.
-//   2. The row's input values into their markers; clock columns at 0 when the row pulses.
+//   2. The row's input values into the simulation; clock columns at 0 when the row pulses.
 //   3. A pulse: runs until stable, a time step; then the clocks at 1.
-//   4. Runs until stable, a time step, the outputs read from the markers and compared.
+//   4. Runs until stable, a time step, the outputs read and compared.
 //
 // 64 rows per pass (no feedback, no pulse, no reset): a row's outputs then depend only on its
 // inputs and on cells no run writes, so row k of a batch goes into bit k of every cell: the
@@ -13,19 +13,24 @@
 #include "verify/VectorTest.h"
 
 #include "compiler/Lanes.h"
-#include "compiler/TruthTable.h"
 #include "model/CrcDoc.h"
 #include "verify/VectorFile.h"
 #include "verify/Waveform.h"
 
 #include <algorithm>
 
+TVectorTest::TVectorTest(const TCircuitDoc& doc, const TVectorFile& file)
+    : FFile(file), FSim(doc.Simulation()) {
+    for (size_t k = 0; k < doc.InputList().size(); ++k)
+        FSim.SetInput(k, doc.InputList()[k]->Word());
+}
+
 bool TVectorTest::CanRunParallel() const {
-    return !FFile.Sequential() && !FDoc.ExecCode().ReadsBeforeWrite();
+    return !FFile.Sequential() && FSim.Program() && !FSim.Program()->ReadsBeforeWrite();
 }
 
 TVecReport TVectorTest::Run(int maxRuns, TWaveform* waveform, size_t lastRow) {
-    FDoc.ResetMemory();
+    FSim.ResetMemory();
     FTime = 0;
     if (FFile.Rows().empty()) return {};
     if (lastRow >= FFile.Rows().size()) lastRow = FFile.Rows().size() - 1;
@@ -33,7 +38,7 @@ TVecReport TVectorTest::Run(int maxRuns, TWaveform* waveform, size_t lastRow) {
     if (lastRow + 1 == FFile.Rows().size()) return RunParallel(waveform);
     // Without feedback one row shows as it would after all the rows before it.
     ApplyInputs(lastRow, true);
-    FDoc.Settle(1);
+    FSim.Settle(1);
     TVecFailure f;
     f.Row = lastRow;
     CheckOutputs(lastRow, f);
@@ -44,7 +49,7 @@ TVecReport TVectorTest::Run(int maxRuns, TWaveform* waveform, size_t lastRow) {
 
 TVecReport TVectorTest::RunWindow(int maxRuns, TWaveform* waveform) {
     if (FFile.FirstRow() == 0) {
-        FDoc.ResetMemory();
+        FSim.ResetMemory();
         FTime = 0;
     }
     if (FFile.Rows().empty()) return {};
@@ -55,15 +60,10 @@ TVecReport TVectorTest::RunWindow(int maxRuns, TWaveform* waveform) {
 void TVectorTest::ApplyInputs(size_t row, bool clockLevel) {
     const TVecCell* cells = FFile.Cells(FFile.Rows()[row]);
     const auto& columns = FFile.Columns();
-    for (size_t c = 0; c < columns.size(); ++c) {
-        if (!columns[c].Input) continue;
-        TIOMarker& m = *FDoc.InputList()[columns[c].Marker];
-        const uint32_t v = cells[c].Clock ? uint32_t(clockLevel) : cells[c].Value;
-        if (m.Bits() == 1)
-            m.SetValue(v != 0);
-        else
-            m.SetIntVal(v);
-    }
+    for (size_t c = 0; c < columns.size(); ++c)
+        if (columns[c].Input)
+            FSim.SetInput(columns[c].Marker,
+                          cells[c].Clock ? uint32_t(clockLevel) : cells[c].Value);
 }
 
 void TVectorTest::CheckOutputs(size_t row, TVecFailure& f) const {
@@ -72,9 +72,8 @@ void TVectorTest::CheckOutputs(size_t row, TVecFailure& f) const {
     f.Got.assign(columns.size(), 0);
     f.Failed.assign(columns.size(), 0);
     for (size_t c = 0; c < columns.size(); ++c) {
-        const TIOMarker& m = columns[c].Input ? *FDoc.InputList()[columns[c].Marker]
-                                              : *FDoc.OutputList()[columns[c].Marker];
-        f.Got[c] = m.Bits() == 1 ? uint32_t(m.Value()) : m.IntVal();
+        f.Got[c] =
+            columns[c].Input ? FSim.Input(columns[c].Marker) : FSim.Output(columns[c].Marker);
         if (!columns[c].Input && ((f.Got[c] ^ cells[c].Value) & cells[c].Care) != 0)
             f.Failed[c] = 1;
     }
@@ -94,43 +93,41 @@ void TVectorTest::Record(TVecReport& report, TVecFailure&& f) const {
 TVecReport TVectorTest::RunRows(int maxRuns, TWaveform* waveform, size_t lastRow) {
     TVecReport report;
     uint64_t& time = FTime;
-    TSettler settler(FDoc);
     for (size_t r = 0; r <= lastRow; ++r) {
         const TVecRow& row = FFile.Rows()[r];
         if (row.Reset) {
-            FDoc.ResetMemory();
+            FSim.ResetMemory();
             continue;
         }
         TVecFailure f;
         f.Row = r;
         ApplyInputs(r, false);
         if (row.Clock) {
-            TSettleResult low = settler.Run(maxRuns, {});
+            TSettleResult low = FSim.Settle(maxRuns);
             if (!low.Settled) f.Settled = false, f.Settle = low;
-            if (waveform) waveform->Step(time++);
+            if (waveform) waveform->Step(time++, FSim);
             ApplyInputs(r, true);
         }
-        TSettleResult high = settler.Run(maxRuns, {});
+        TSettleResult high = FSim.Settle(maxRuns);
         if (!high.Settled && f.Settled) f.Settled = false, f.Settle = high;
-        if (waveform) waveform->Step(time++);
+        if (waveform) waveform->Step(time++, FSim);
         CheckOutputs(r, f);
         Record(report, std::move(f));
     }
-    FDoc.ColorWires();
     return report;
 }
 
 TVecReport TVectorTest::RunParallel(TWaveform* waveform) {
     TVecReport report;
     report.Parallel = true;
-    // The input cells take the markers' values (those of inputs the file does not set stay).
-    FDoc.Rerun(1, false);
-    const TMemory& memory = FDoc.Memory();
-    const TExecCode& exec = FDoc.ExecCode();
+    // The input cells take the simulation's values (those of inputs the file does not set stay).
+    FSim.Run();
+    const TMemory& memory = FSim.Memory();
+    const TProgram& program = *FSim.Program();
+    const TExecCode& exec = program.Exec();
     std::vector<uint64_t> lanes(std::max(memory.size(), exec.MemLen()));
     for (size_t c = 0; c < memory.size(); ++c)
         lanes[c] = memory[c] ? ~uint64_t(0) : 0;
-
     // The input columns' pins and the output columns' cells as signals of the lanes.
     const auto& columns = FFile.Columns();
     const size_t width = columns.size();
@@ -138,23 +135,11 @@ TVecReport TVectorTest::RunParallel(TWaveform* waveform) {
     std::vector<std::vector<int32_t>> inCells, outCells;
     for (size_t c = 0; c < width; ++c) {
         if (columns[c].Input) {
-            const TIOMarker& m = *FDoc.InputList()[columns[c].Marker];
-            auto cellOf = [&](PLinkNode n) {
-                return n && n->Addr >= 0 && size_t(n->Addr) < lanes.size() ? n->Addr : -1;
-            };
-            std::vector<int32_t> cells;
-            if (m.Bits() == 1)
-                cells.push_back(cellOf(m.MainNode()));
-            else
-                for (int i = 0; i < m.Bits(); ++i)
-                    cells.push_back(size_t(i) < m.Input().size() ? cellOf(m.Input()[size_t(i)])
-                                                                 : -1);
             inCols.push_back(c);
-            inCells.push_back(std::move(cells));
+            inCells.push_back(program.Inputs()[columns[c].Marker]);
         } else {
             outCols.push_back(c);
-            outCells.push_back(
-                TTruthTable::OutputCells(*FDoc.OutputList()[columns[c].Marker], lanes.size()));
+            outCells.push_back(program.Outputs()[columns[c].Marker]);
         }
     }
     const TLaneSignals inSignals(inCells), outSignals(outCells);
@@ -162,9 +147,7 @@ TVecReport TVectorTest::RunParallel(TWaveform* waveform) {
     std::vector<uint32_t> inValues(64 * nIn), outValues(64 * nOut);
     // The input markers' values per row, for the waveform.
     std::vector<uint32_t> markerValues;
-    if (waveform)
-        for (const auto& m : FDoc.InputList())
-            markerValues.push_back(m->Bits() == 1 ? uint32_t(m->Value()) : m->IntVal());
+    if (waveform) markerValues = FSim.Inputs();
 
     const auto& rows = FFile.Rows();
     for (size_t base = 0; base < rows.size(); base += 64) {
@@ -209,9 +192,9 @@ TVecReport TVectorTest::RunParallel(TWaveform* waveform) {
             report.Failures.push_back(std::move(f));
         }
     }
-    // The document as after the last row.
+    // The simulation as after the last row.
     ApplyInputs(rows.size() - 1, true);
-    FDoc.Settle(1);
+    FSim.Settle(1);
     return report;
 }
 

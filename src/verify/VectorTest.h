@@ -6,6 +6,7 @@
 #pragma once
 
 #include "compiler/Settle.h"
+#include "compiler/Simulation.h"
 
 #include <QString>
 #include <cstdint>
@@ -35,23 +36,27 @@ class TVectorTest {
 public:
     static constexpr size_t AllRows = std::numeric_limits<size_t>::max();
 
-    // `doc` must be built from the circuit `file` was read against, and stay unchanged.
-    TVectorTest(TCircuitDoc& doc, const TVectorFile& file) : FDoc(doc), FFile(file) {}
+    // `doc` must be built from the circuit `file` was read against, and stay unchanged. The rows
+    // run in a copy of the document's simulation whose inputs start at the markers' values (an
+    // input the file does not set keeps its marker's); the document itself is not touched.
+    TVectorTest(const TCircuitDoc& doc, const TVectorFile& file);
 
     // Runs the rows up to and including `lastRow`, at most `maxRuns` runs per settling, with a
-    // time step of `waveform` per row (two per clock pulse). The document is left as after the
-    // last row run: its inputs, memory, outputs and wire colours.
+    // time step of `waveform` per row (two per clock pulse). Simulation() is left as after the
+    // last row run (TCircuitDoc::ShowSimulation shows it).
     TVecReport Run(int maxRuns, TWaveform* waveform = nullptr, size_t lastRow = AllRows);
 
     // Runs the rows of the file's current window (TVectorFile::Windows) as Run runs all rows: the
     // memory is reset before the file's first row only, and the next window goes on from where
-    // this one left the document and the waveform's time. The rows of the failures are indexes
+    // this one left the simulation and the waveform's time. The rows of the failures are indexes
     // in the window.
     TVecReport RunWindow(int maxRuns, TWaveform* waveform = nullptr);
 
     // "line 7: S = 1, expected 0; C = 0, expected 1", in the bases the file used.
     static QString FailureLine(const TVectorFile& file, const TVecFailure& failure,
                                const TCircuitDoc& doc);
+
+    const TSimulation& Simulation() const { return FSim; }
 
 private:
     bool CanRunParallel() const;
@@ -61,7 +66,7 @@ private:
     TVecReport RunRows(int maxRuns, TWaveform* waveform, size_t lastRow);
     TVecReport RunParallel(TWaveform* waveform);
 
-    TCircuitDoc& FDoc;
     const TVectorFile& FFile;
+    TSimulation FSim;
     uint64_t FTime = 0; // the waveform's next time step when rows run one after the other
 };

@@ -1,6 +1,6 @@
 #include "verify/Waveform.h"
 
-#include "compiler/TruthTable.h"
+#include "compiler/Simulation.h"
 #include "model/CrcDoc.h"
 
 #include <QRegularExpression>
@@ -10,13 +10,17 @@ bool TWaveform::OwnName(const QString& linkName) {
     return !byDefault.match(linkName).hasMatch();
 }
 
-TWaveform::TWaveform(QIODevice& out, const TCircuitDoc& doc, const QString& scope) : FDoc(doc) {
+TWaveform::TWaveform(QIODevice& out, const TCircuitDoc& doc, const QString& scope)
+    : FInputs(doc.InputList().size()), FOutputs(doc.OutputList().size()) {
+    const TProgram* program = doc.Program().get();
     const size_t memLen = doc.Memory().size();
     for (const auto& m : doc.InputList())
         FSignals.push_back({m->Name(), m->Bits()});
-    for (const auto& m : doc.OutputList()) {
-        FSignals.push_back({m->Name(), m->Bits()});
-        FOutputCells.push_back(TTruthTable::OutputCells(*m, memLen));
+    for (size_t k = 0; k < FOutputs; ++k) {
+        const TIOMarker& m = *doc.OutputList()[k];
+        FSignals.push_back({m.Name(), m.Bits()});
+        FOutputCells.push_back(program && k < program->Outputs().size() ? program->Outputs()[k]
+                                                                        : TProgram::TPinCells{});
     }
     const auto& links = doc.LinkList();
     const QStringList& names = doc.LinkListNames();
@@ -35,21 +39,20 @@ TWaveform::TWaveform(QIODevice& out, const TCircuitDoc& doc, const QString& scop
     FWriter = std::make_unique<TVcdWriter>(out, scope, FSignals);
 }
 
-void TWaveform::Step(uint64_t time) {
-    const TMemory& memory = FDoc.Memory();
+void TWaveform::Step(uint64_t time, const TSimulation& sim) {
     size_t s = 0;
-    for (const auto& m : FDoc.InputList())
-        FValues[s++] = m->Bits() == 1 ? m->Value() : m->IntVal();
-    for (const auto& m : FDoc.OutputList())
-        FValues[s++] = m->Bits() == 1 ? m->Value() : m->IntVal();
+    for (size_t k = 0; k < FInputs; ++k)
+        FValues[s++] = sim.Input(k);
+    for (size_t k = 0; k < FOutputs; ++k)
+        FValues[s++] = sim.Output(k);
     for (int32_t cell : FLinkCells)
-        FValues[s++] = cell >= 0 && size_t(cell) < memory.size() ? memory[size_t(cell)] : 0;
+        FValues[s++] = sim.Cell(cell);
     FWriter->Step(time, FValues.data());
 }
 
 void TWaveform::StepLane(uint64_t time, const uint64_t* lanes, int k, const uint32_t* inputs) {
     size_t s = 0;
-    for (size_t i = 0; i < FDoc.InputList().size(); ++i)
+    for (size_t i = 0; i < FInputs; ++i)
         FValues[s++] = inputs[i];
     for (const std::vector<int32_t>& cells : FOutputCells) {
         uint32_t v = 0;

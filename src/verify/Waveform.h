@@ -8,6 +8,7 @@
 #include <vector>
 
 class TCircuitDoc;
+class TSimulation;
 class QIODevice;
 
 class TWaveform {
@@ -16,8 +17,9 @@ public:
     // The signals are in a scope named `scope` (the circuit's name).
     TWaveform(QIODevice& out, const TCircuitDoc& doc, const QString& scope);
 
-    // The state after a run: the markers' values, the links' cells.
-    void Step(uint64_t time);
+    // The state of `sim`, a simulation of the document's program, after a run: its inputs and
+    // outputs, the links' cells.
+    void Step(uint64_t time, const TSimulation& sim);
     // Lane `k` of a pass over 64 memories at once: the input markers hold `inputs` (one value per
     // input marker), outputs and links are read from the lanes.
     void StepLane(uint64_t time, const uint64_t* lanes, int k, const uint32_t* inputs);
@@ -28,7 +30,7 @@ public:
     static bool OwnName(const QString& linkName);
 
 private:
-    const TCircuitDoc& FDoc;
+    size_t FInputs = 0, FOutputs = 0;
     std::vector<TVcdWriter::TSignal> FSignals;
     std::vector<std::vector<int32_t>> FOutputCells; // per output marker, per pin
     std::vector<int32_t> FLinkCells;                // per named link: its net's cell or -1

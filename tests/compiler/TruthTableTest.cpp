@@ -21,6 +21,7 @@ std::vector<TRow> Rows(TCircuitDoc& doc, bool parallel, bool* ranParallel = null
         },
         parallel));
     if (ranParallel) *ranParallel = table.RanParallel();
+    doc.ShowSimulation(table.Simulation());
     return rows;
 }
 
@@ -117,6 +118,36 @@ TEST_F(Table, ParallelRowsEqualRowByRowRuns) {
         EXPECT_EQ(a, b) << round;
         // Both documents end as after the last row.
         EXPECT_EQ(fast.Doc->Memory(), slow.Doc->Memory()) << round;
+    }
+}
+
+TEST_F(Table, RowsRunAsideUntilTheDocumentShowsThem) {
+    std::mt19937 rng(11);
+    for (bool parallel : {true, false}) {
+        TCircuitKit k;
+        RandomCircuit(k, rng, 3, 20);
+        k.Doc->InputList()[1]->SetValue(true);
+        k.Doc->Compile();
+        const TMemory memory = k.Doc->Memory();
+        std::vector<uint32_t> markers;
+        for (const auto* list : {&k.Doc->InputList(), &k.Doc->OutputList()})
+            for (const auto& m : *list)
+                markers.push_back(m->Word());
+        TTruthTable table(*k.Doc);
+        uint64_t rows = 0;
+        ASSERT_TRUE(table.Run([&](const auto&, const auto&) { ++rows; }, parallel));
+        EXPECT_EQ(rows, uint64_t(1) << 5);
+        EXPECT_EQ(k.Doc->Memory(), memory) << parallel;
+        std::vector<uint32_t> after;
+        for (const auto* list : {&k.Doc->InputList(), &k.Doc->OutputList()})
+            for (const auto& m : *list)
+                after.push_back(m->Word());
+        EXPECT_EQ(after, markers) << parallel;
+        // Shown, the document holds the last row: every connected input bit set.
+        k.Doc->ShowSimulation(table.Simulation());
+        EXPECT_EQ(k.Doc->Memory(), table.Simulation().Memory());
+        EXPECT_EQ(k.Doc->InputList()[0]->Word(), 1u);
+        EXPECT_EQ(k.Doc->InputList().back()->Word(), 5u); // the bus: bits 0 and 2
     }
 }
 

@@ -17,7 +17,10 @@ TVecReport RunText(TCircuitDoc& doc, const QByteArray& text, TVectorFile& file,
     TVecError e;
     EXPECT_TRUE(file.Parse(text, doc, &e)) << e.Text().toStdString();
     doc.Build();
-    return TVectorTest(doc, file).Run(maxRuns);
+    TVectorTest test(doc, file);
+    const TVecReport report = test.Run(maxRuns);
+    doc.ShowSimulation(test.Simulation());
+    return report;
 }
 
 QStringList FailureLines(const TVectorFile& file, const TVecReport& r, const TCircuitDoc& doc) {
@@ -155,12 +158,22 @@ TEST(VectorTest, TheDocumentIsLeftAsAfterTheChosenRow) {
     TVecError e;
     ASSERT_TRUE(f.Parse("S R Q\n1 0 1\n0 0 1\n0 1 0\n0 0 0\n", *k.Doc, &e));
     k.Doc->Build();
-    // Row 1 (S=R=0 after a set) shows Q = 1 although the same inputs end the file with Q = 0.
-    const TVecReport r = TVectorTest(*k.Doc, f).Run(1000, nullptr, 1);
+    // The rows run aside: the document is not touched until it is asked to show them.
+    k.Doc->InputList()[0]->SetValue(true);
+    const TMemory before = k.Doc->Memory();
+    TVectorTest row1(*k.Doc, f);
+    const TVecReport r = row1.Run(1000, nullptr, 1);
     EXPECT_EQ(r.Passed, 2u);
+    EXPECT_TRUE(k.Doc->InputList()[0]->Value());
+    EXPECT_FALSE(k.Doc->OutputList()[0]->Value());
+    EXPECT_EQ(k.Doc->Memory(), before);
+    // Row 1 (S=R=0 after a set) shows Q = 1 although the same inputs end the file with Q = 0.
+    k.Doc->ShowSimulation(row1.Simulation());
     EXPECT_TRUE(k.Doc->OutputList()[0]->Value());
     EXPECT_FALSE(k.Doc->InputList()[0]->Value());
-    TVectorTest(*k.Doc, f).Run(1000);
+    TVectorTest all(*k.Doc, f);
+    all.Run(1000);
+    k.Doc->ShowSimulation(all.Simulation());
     EXPECT_FALSE(k.Doc->OutputList()[0]->Value());
 }
 
@@ -199,10 +212,12 @@ TEST(VectorTest, WindowsOfRowsRunAsTheWholeFileRuns) {
         TVecError e;
         if (window == 0) {
             EXPECT_TRUE(f.Parse(text, doc, &e));
-            const TVecReport rep = TVectorTest(doc, f).Run(50, &wave);
+            TVectorTest test(doc, f);
+            const TVecReport rep = test.Run(50, &wave);
             r.Passed = rep.Passed;
             r.Failed = rep.Failed;
             r.Lines = FailureLines(f, rep, doc);
+            doc.ShowSimulation(test.Simulation());
         } else {
             EXPECT_TRUE(f.Check(text, doc, &e));
             TVectorTest test(doc, f);
@@ -212,6 +227,7 @@ TEST(VectorTest, WindowsOfRowsRunAsTheWholeFileRuns) {
                 r.Failed += rep.Failed;
                 r.Lines += FailureLines(f, rep, doc);
             });
+            doc.ShowSimulation(test.Simulation());
         }
         wave.Flush();
         r.Outputs = outputs(doc);

@@ -320,7 +320,9 @@ bool TTestVectorsForm::RunFile() {
     {
         TWaitCursor wait;
         doc->Build();
-        report = TVectorTest(*doc, file).Run(TSettleResult::DefaultMaxRuns);
+        TVectorTest test(*doc, file);
+        report = test.Run(TSettleResult::DefaultMaxRuns);
+        doc->ShowSimulation(test.Simulation());
     }
     FTestedDoc = doc;
     FTestedSignature = MarkerSignature(*doc);
@@ -350,7 +352,9 @@ bool TTestVectorsForm::ShowRow(int row) {
         return false;
     if (row < 0 || size_t(row) >= FModel->File().Rows().size()) return false;
     doc->Build();
-    TVectorTest(*doc, FModel->File()).Run(TSettleResult::DefaultMaxRuns, nullptr, size_t(row));
+    TVectorTest test(*doc, FModel->File());
+    test.Run(TSettleResult::DefaultMaxRuns, nullptr, size_t(row));
+    doc->ShowSimulation(test.Simulation());
     doc->DocRepaint();
     FModel->SetShownRow(row);
     FTable->setCurrentIndex(FModel->index(row, 0));

@@ -1,0 +1,15 @@
+#include "compiler/Program.h"
+
+#include <utility>
+
+TProgram::TProgram(TExecCode exec, size_t memLen, int32_t falseCell, std::vector<TPinCells> inputs,
+                   std::vector<TPinCells> outputs)
+    : FExec(std::move(exec)), FMemLen(memLen), FFalseCell(falseCell), FInputs(std::move(inputs)),
+      FOutputs(std::move(outputs)) {
+    // A cell outside the memory is no cell: such a pin is left alone or reads 0.
+    for (auto* side : {&FInputs, &FOutputs})
+        for (TPinCells& pins : *side)
+            for (int32_t& cell : pins)
+                if (cell < 0 || size_t(cell) >= FMemLen) cell = -1;
+    FReadsBeforeWrite = FExec.ReadsBeforeWrite();
+}
