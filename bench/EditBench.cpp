@@ -1,9 +1,9 @@
 // Interactive editing speed in a document of 10 000 elements: a pointer move (snapping, pin
 // search, repaint of the visible area), a placement, a wire press, a click that selects, and one
 // step of a drag.
+#include "document/CrcDoc.h"
+#include "document/QuietHost.h"
 #include "library/Lib.h"
-#include "model/CrcDoc.h"
-#include "model/QuietHost.h"
 
 #include <QGuiApplication>
 #include <QImage>

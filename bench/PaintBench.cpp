@@ -1,8 +1,8 @@
 // Painting a document of 10 000 elements (markers, components and wires placed with the editor's
 // own mouse handlers) into a full-HD surface at several scroll positions.
+#include "document/CrcDoc.h"
+#include "document/QuietHost.h"
 #include "library/Lib.h"
-#include "model/CrcDoc.h"
-#include "model/QuietHost.h"
 
 #include <QGuiApplication>
 #include <QImage>

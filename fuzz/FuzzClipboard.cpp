@@ -7,7 +7,7 @@
 #include "FuzzSupport.h"
 
 #include "clipboard/ClipboardCodec.h"
-#include "model/Invariants.h"
+#include "document/Invariants.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -2,9 +2,9 @@
 // check that stops the run with a message, and the steps every circuit goes through once read.
 #pragma once
 
+#include "document/CrcDoc.h"
+#include "document/QuietHost.h"
 #include "library/Lib.h"
-#include "model/CrcDoc.h"
-#include "model/QuietHost.h"
 
 #include <QByteArray>
 #include <QString>

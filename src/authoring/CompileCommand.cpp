@@ -1,6 +1,6 @@
 #include "authoring/CompileCommand.h"
 
-#include "model/CrcDoc.h"
+#include "document/CrcDoc.h"
 
 bool PrepareCompileComponent(TCircuitDoc& doc) {
     doc.Build();

@@ -1,8 +1,8 @@
 // The document's side of the component compiler: its linked code turned into library code, and
 // the memory and code sizes of the component it becomes.
 #include "authoring/PinLists.h"
+#include "document/CrcDoc.h"
 #include "library/Lib.h"
-#include "model/CrcDoc.h"
 
 void TCircuitDoc::ReIndexIO() {
     const auto inputs = uint32_t(std::max(FInputCount, 0));

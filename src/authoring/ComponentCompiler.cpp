@@ -3,9 +3,9 @@
 #include "authoring/ComponentCompiler.h"
 
 #include "authoring/ClassName.h"
+#include "document/CrcDoc.h"
 #include "files/WriteFile.h"
 #include "library/Lib.h"
-#include "model/CrcDoc.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -6,9 +6,9 @@
 #include "authoring/ComponentInstaller.h"
 
 #include "authoring/LibraryFolders.h"
+#include "document/DocHost.h"
 #include "files/WriteFile.h"
 #include "library/Lib.h"
-#include "model/DocHost.h"
 
 #include <QDir>
 #include <QFile>

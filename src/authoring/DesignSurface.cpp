@@ -5,7 +5,7 @@
 #include "authoring/BodyGenerator.h"
 #include "authoring/ClassName.h"
 #include "authoring/DefaultPictures.h"
-#include "model/CrcDoc.h"
+#include "document/CrcDoc.h"
 
 #include <QFont>
 #include <QFontMetrics>

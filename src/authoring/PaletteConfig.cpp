@@ -3,7 +3,7 @@
 #include "authoring/PaletteConfig.h"
 
 #include "authoring/LibraryFolders.h"
-#include "model/DocHost.h"
+#include "document/DocHost.h"
 
 #include <QFileInfo>
 #include <utility>

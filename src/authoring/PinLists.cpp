@@ -1,7 +1,7 @@
 #include "authoring/PinLists.h"
 
 #include "compiler/CircuitPins.h"
-#include "model/CrcDoc.h"
+#include "document/CrcDoc.h"
 
 namespace {
 

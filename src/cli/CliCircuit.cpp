@@ -10,11 +10,6 @@ TMsgResult TCliHost::MessageBox(const QString& text, TMsgIcon, int buttons) {
     return (buttons & mbCancel) ? TMsgResult::Cancel : TMsgResult::Ok;
 }
 
-void TCliHost::ShowWarning(const QString& caption, const QStringList& lines) {
-    WarningCaption = caption;
-    WarningLines = lines;
-}
-
 int64_t HeapFor(const QString& circuitPath) {
     return 6 * QFileInfo(circuitPath).size();
 }
@@ -22,12 +17,9 @@ int64_t HeapFor(const QString& circuitPath) {
 TCliCircuit::TCliCircuit(const QString& libFolder, const QString& path) {
     LoadLibrary(FHost.Lib, libFolder);
     PrepareHeap(HeapFor(path));
-    FDoc = std::make_unique<TCircuitDoc>(FHost);
-    if (!FDoc->LoadFromFile(path)) {
-        const QString msg =
-            FHost.Messages.isEmpty() ? TCircuitDoc::DamagedFileMessage : FHost.Messages.last();
-        throw TCliError{exNoInput, msg};
-    }
+    FDoc = std::make_unique<TCircuitDoc>(FHost, TDocUse::Batch);
+    const TCircuitDoc::TReadResult read = FDoc->ReadFile(path);
+    if (read.Status != TCircuitDoc::TLoadStatus::Ok) throw TCliError{exNoInput, read.Message};
 }
 
 namespace {

@@ -3,19 +3,18 @@
 #pragma once
 
 #include "cli/Cli.h"
+#include "document/CrcDoc.h"
+#include "document/QuietHost.h"
 #include "library/Lib.h"
-#include "model/CrcDoc.h"
-#include "model/QuietHost.h"
 
 #include <memory>
 
-// Records what a document would show in dialogs; the views and the inspector are absent.
+// Records the texts of the message boxes the component compiler and installer would show; the
+// views, the inspector and the Warning dialog are absent.
 class TCliHost : public TQuietHost {
 public:
     TLibrary Lib;
     QStringList Messages; // texts of message boxes, in order
-    QString WarningCaption;
-    QStringList WarningLines;
 
     TLibrary& Library() override { return Lib; }
     // The plain drawing: no highlighting, labels or values.
@@ -23,7 +22,6 @@ public:
     bool IOLabel() const override { return false; }
     bool CompLabel() const override { return false; }
     TMsgResult MessageBox(const QString& text, TMsgIcon, int buttons) override;
-    void ShowWarning(const QString& caption, const QStringList& lines) override;
 };
 
 // The library and one circuit read from a file, as the editor's Open command leaves them.

@@ -11,13 +11,13 @@ int RunCheck(TCliArgs& args) {
     if (pos.size() != 1) throw TCliError{exUsage, QStringLiteral("check needs one circuit file")};
     TCliCircuit circuit(folder, pos.first());
     circuit.Build();
-    const int result = circuit.Doc().Analize();
-    if (result != 0) {
-        PrintOut(circuit.Host().WarningCaption);
-        for (const QString& line : circuit.Host().WarningLines)
+    const TCircuitDoc::TFindings found = circuit.Doc().DesignChecks();
+    if (found.Result != 0) {
+        PrintOut(found.Caption);
+        for (const QString& line : found.Lines)
             PrintOut(line);
     }
-    return result;
+    return found.Result;
 }
 
 const TCliCommand registrar("check", "check [--lib DIR] FILE.wbk",

@@ -85,9 +85,9 @@ int RunCompile(TCliArgs& args) {
     TCliCircuit circuit(folder, pos.first());
     circuit.Build();
     TCircuitDoc& doc = circuit.Doc();
-    const int found = doc.Analize();
-    if (found != 0) PrintFindings(circuit.Host().WarningCaption, circuit.Host().WarningLines);
-    if (found == 1) return 1;
+    const TCircuitDoc::TFindings found = doc.DesignChecks();
+    if (found.Result != 0) PrintFindings(found.Caption, found.Lines);
+    if (found.Result == 1) return 1;
 
     // The New Component dialog as it opens, with the given class name and pictures.
     TDesignSurface surface;

@@ -43,18 +43,18 @@ int RunRender(TCliArgs& args) {
 
     TRenderHost host;
     LoadLibrary(host.Lib, folder);
-    TCircuitDoc doc(host);
-    if (!doc.LoadFromFile(file))
-        throw TCliError{exNoInput, host.Messages.isEmpty() ? TCircuitDoc::DamagedFileMessage
-                                                           : host.Messages.last()};
+    TCircuitDoc doc(host, TDocUse::Batch);
+    const TCircuitDoc::TReadResult read = doc.ReadFile(file);
+    if (read.Status != TCircuitDoc::TLoadStatus::Ok) throw TCliError{exNoInput, read.Message};
     ApplyAssignments(doc, assigns);
     if (run) {
+        // The picture shows the run's values: the wires coloured by them.
+        host.Highlighting = true;
         doc.Compile();
         if (doc.LinkTooLarge())
             throw TCliError{exNoInput,
                             QStringLiteral("The circuit needs more than %1 memory cells.")
                                 .arg(TCircuitDoc::MaxMemoryCells)};
-        host.Highlighting = true;
     }
     // SVG and PDF keep lines and text as shapes; PNG is the image the editor would show.
     const QString suffix = QFileInfo(out).suffix().toLower();

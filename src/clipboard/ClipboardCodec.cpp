@@ -3,8 +3,8 @@
 #include "clipboard/ClipboardCodec.h"
 
 #include "clipboard/ScratchHost.h"
+#include "document/CrcDoc.h"
 #include "library/Lib.h"
-#include "model/CrcDoc.h"
 #include "rendering/RenderImage.h"
 
 #include <algorithm>
@@ -96,7 +96,7 @@ QByteArray TClipboardCodec::Encode(const TCircuitDoc& doc) {
 
     // 3. The elements, cloned into a document of their own.
     TScratchHost host(doc.FHost);
-    TCircuitDoc copy(host);
+    TCircuitDoc copy(host, TDocUse::Batch);
     copy.FCellSize = doc.FCellSize;
     std::unordered_map<const TElement*, TElement*> elementCopy;
     for (const TBaseComponent* c : components) {
@@ -196,7 +196,7 @@ QByteArray TClipboardCodec::Encode(const TCircuitDoc& doc) {
 
 QImage TClipboardCodec::Picture(const QByteArray& bytes, TDocHost& host) {
     TScratchHost scratch(host);
-    TCircuitDoc doc(scratch);
+    TCircuitDoc doc(scratch, TDocUse::Batch);
     if (doc.LoadFromBytes(bytes) != TCircuitDoc::TLoadStatus::Ok) return {};
     return RenderDocumentImage(doc, doc.CellSize());
 }

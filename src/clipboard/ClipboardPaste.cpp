@@ -4,8 +4,8 @@
 #include "clipboard/ClipboardCodec.h"
 
 #include "clipboard/ScratchHost.h"
+#include "document/CrcDoc.h"
 #include "files/DocTree.h"
-#include "model/CrcDoc.h"
 
 #include <QHash>
 #include <QItemSelection>
@@ -96,7 +96,7 @@ TPasteStatus TClipboardCodec::Paste(TCircuitDoc& doc, const QByteArray& bytes,
 
     // 1. The whole circuit, read and checked aside.
     TScratchHost host(doc.FHost);
-    TCircuitDoc group(host);
+    TCircuitDoc group(host, TDocUse::Batch);
     group.FCellSize = c;
     switch (group.LoadFromBytes(bytes, componentName)) {
     case TCircuitDoc::TLoadStatus::Ok:

@@ -2,7 +2,7 @@
 // status bar, repaints, inspector, palette or messages.
 #pragma once
 
-#include "model/QuietHost.h"
+#include "document/QuietHost.h"
 
 class TScratchHost : public TQuietHost {
 public:

@@ -1,7 +1,7 @@
 // Design checks over a built circuit: missing inputs and outputs, unconnected pins, input wires
 // that lead nowhere or into another source, and outputs that repeat another output or an input.
 #include "compiler/CircuitPins.h"
-#include "model/CrcDoc.h"
+#include "document/CrcDoc.h"
 
 #include <unordered_map>
 
@@ -109,7 +109,7 @@ private:
 
 } // namespace
 
-uint8_t TCircuitDoc::Analize() {
+TCircuitDoc::TFindings TCircuitDoc::DesignChecks() {
     const std::vector<TEntry> ins = Entries(FInputList, TPinSide::Inputs);
     const std::vector<TEntry> outs = Entries(FOutputList, TPinSide::Outputs);
     QStringList errors, warnings;
@@ -172,13 +172,13 @@ uint8_t TCircuitDoc::Analize() {
                             QStringLiteral("<->") + e.Name;
     }
 
-    if (!errors.isEmpty()) {
-        FHost.ShowWarning(QStringLiteral("Error"), errors);
-        return 1;
-    }
-    if (!warnings.isEmpty()) {
-        FHost.ShowWarning(QStringLiteral("Warning"), warnings);
-        return 2;
-    }
-    return 0;
+    if (!errors.isEmpty()) return {1, QStringLiteral("Error"), errors};
+    if (!warnings.isEmpty()) return {2, QStringLiteral("Warning"), warnings};
+    return {};
+}
+
+uint8_t TCircuitDoc::Analize() {
+    const TFindings found = DesignChecks();
+    if (found.Result != 0) FHost.ShowWarning(found.Caption, found.Lines);
+    return found.Result;
 }

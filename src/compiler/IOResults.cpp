@@ -1,7 +1,7 @@
 // The texts of the IO Results listing.
 #include "compiler/IOResults.h"
 
-#include "model/CrcDoc.h"
+#include "document/CrcDoc.h"
 
 TIOResultItem IOResultItem(const TIOMarker& marker) {
     TIOResultItem item;

@@ -14,8 +14,8 @@
 // beyond the memory) reads a constant-false cell, and a result beyond the memory goes to a cell
 // that nothing reads. Those two cells are appended after the circuit's cells only when needed.
 #include "compiler/CircuitPins.h"
+#include "document/CrcDoc.h"
 #include "library/Lib.h"
-#include "model/CrcDoc.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // The memory is never cleared, so a circuit with feedback starts each run from the cells the
 // previous run left.
 #include "compiler/Settle.h"
-#include "model/CrcDoc.h"
+#include "document/CrcDoc.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "compiler/Settle.h"
 #include "compiler/Simulation.h"
 
-#include "model/CrcDoc.h"
+#include "document/CrcDoc.h"
 
 #include <algorithm>
 #include <cstring>

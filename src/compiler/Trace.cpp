@@ -6,7 +6,7 @@
 // components depth-first so that drivers come before the components they drive; a feedback loop
 // is cut where the walk meets a component it has already entered.
 #include "compiler/CircuitPins.h"
-#include "model/CrcDoc.h"
+#include "document/CrcDoc.h"
 
 namespace {
 
@@ -109,6 +109,8 @@ void TCircuitDoc::TraceNets() {
 }
 
 void TCircuitDoc::ColorNets() {
+    // Tracing left every node its source; a batch document nobody sees coloured keeps those.
+    if (FUse == TDocUse::Batch && !FHost.HighlightingLink()) return;
     for (const auto& link : FLinkList)
         for (PLinkNode n : link->Nodes) {
             n->Tail = nullptr;

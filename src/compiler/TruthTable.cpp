@@ -3,7 +3,7 @@
 #include "compiler/TruthTable.h"
 
 #include "compiler/Lanes.h"
-#include "model/CrcDoc.h"
+#include "document/CrcDoc.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // Deleting the selection: its links first (so that no pin keeps a released node), then its
 // components and markers with their tree items.
-#include "model/CrcDoc.h"
+#include "document/CrcDoc.h"
 
 #include <algorithm>
 #include <unordered_set>

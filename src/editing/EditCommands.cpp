@@ -1,8 +1,8 @@
 // The Edit menu's commands on the document: cut, paste (also behind Duplicate) and select all.
 // Copying needs nothing of the document but its selection (TClipboardCodec::Encode).
 #include "clipboard/ClipboardCodec.h"
+#include "document/CrcDoc.h"
 #include "files/DocTree.h"
-#include "model/CrcDoc.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The document's keys: Delete removes the selection, the arrows scroll by five cells (with Shift
 // they move the selection by one), releasing Ctrl ends a series of placements.
+#include "document/CrcDoc.h"
 #include "files/DocTree.h"
-#include "model/CrcDoc.h"
 
 void TCircuitDoc::KeyDown(int key, Qt::KeyboardModifiers shift) {
     const int step = 5 * FCellSize;

@@ -1,7 +1,7 @@
 // Joining the newest node of a wire: to the free pin under the pointer, or as a junction inside a
 // segment of another link; a node inside its own link or along another link is discarded.
+#include "document/CrcDoc.h"
 #include "model/Connection.h"
-#include "model/CrcDoc.h"
 
 #include <algorithm>
 #include <initializer_list>

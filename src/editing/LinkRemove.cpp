@@ -1,7 +1,7 @@
 // Removing a link from the document without leaving anything pointing at it: junctions, pin
 // slots, the tree item, the name, the selection and the link tool's current link.
+#include "document/CrcDoc.h"
 #include "files/DocTree.h"
-#include "model/CrcDoc.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The link tool: starting a wire, adding bends and moving its end press by press, and the ways
 // drawing ends (right click, double click, loss of focus, another tool).
-#include "model/CrcDoc.h"
+#include "document/CrcDoc.h"
 
 namespace {
 // True when `to` lies on the axis through `from`, strictly in direction `d`.

@@ -2,9 +2,9 @@
 // it breaks a limit (the drawing area, a segment shorter than one cell, a pin leaving the line of
 // a wire end that may not follow it); then the nodes are realigned and the view scrolls at its
 // edges.
+#include "document/CrcDoc.h"
 #include "library/Lib.h"
 #include "model/Connection.h"
-#include "model/CrcDoc.h"
 
 #include <algorithm>
 #include <cstdlib>

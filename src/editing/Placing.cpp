@@ -1,7 +1,7 @@
 // Placing an element chosen in the palette: a marker or a library component at the snapped
 // pointer, named, selected and added to the tree.
+#include "document/CrcDoc.h"
 #include "library/Lib.h"
-#include "model/CrcDoc.h"
 
 void TCircuitDoc::PlaceElement(int32_t code, Qt::KeyboardModifiers shift) {
     const auto& reg = Lib().RegComponents();

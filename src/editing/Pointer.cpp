@@ -1,8 +1,8 @@
 // Pointer tracking and the press dispatch: snapping to the grid, the status bar positions, the pin
 // under the pointer (searched in Search.cpp), the link tool's drawing direction and the pointer
 // projected onto the axis of the wire being drawn, and which tool a press goes to.
+#include "document/CrcDoc.h"
 #include "library/Lib.h"
-#include "model/CrcDoc.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,9 +2,9 @@
 // boxes each object is filed under, building the index, keeping it in step while the wire being
 // drawn or the dragged selection changes, the pin under the pointer and the segment under a new
 // node.
+#include "document/CrcDoc.h"
 #include "library/Lib.h"
 #include "model/Connection.h"
-#include "model/CrcDoc.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The selection tool: a press grabs the selection or starts a rectangle, the release selects what
 // the rectangle or the pressed point touches; elements come with the links on their pins.
+#include "document/CrcDoc.h"
 #include "files/DocTree.h"
-#include "model/CrcDoc.h"
 
 #include <algorithm>
 #include <unordered_set>

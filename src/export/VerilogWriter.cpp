@@ -17,8 +17,8 @@
 #include "export/VerilogWriter.h"
 #include "files/WriteFile.h"
 
+#include "document/CrcDoc.h"
 #include "library/Lib.h"
-#include "model/CrcDoc.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

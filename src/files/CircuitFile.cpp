@@ -6,10 +6,10 @@
 #include "files/LittleEndian.h"
 #include "files/WriteFile.h"
 
+#include "document/CrcDoc.h"
+#include "document/Invariants.h"
 #include "history/History.h"
 #include "library/Lib.h"
-#include "model/CrcDoc.h"
-#include "model/Invariants.h"
 
 #include <QFile>
 #include <unordered_map>
@@ -166,7 +166,7 @@ TCircuitDoc::TLoadStatus TCircuitDoc::LoadFromBytes(const QByteArray& data,
         TCircuitFileReader reader(data, Lib(), FCellSize);
         const TLoadStatus status = reader.Read();
         Clear();
-        FHistory->Reset();
+        if (FHistory) FHistory->Reset();
         if (status != TLoadStatus::Ok) {
             if (status == TLoadStatus::UnknownKey && componentName)
                 *componentName = reader.UnknownComponent();
@@ -182,19 +182,19 @@ TCircuitDoc::TLoadStatus TCircuitDoc::LoadFromBytes(const QByteArray& data,
     // on a 100 000-element circuit, too much for every open in the editor.)
     if (!CheckInvariants(*this).isEmpty()) {
         Clear();
-        FHistory->Reset();
+        if (FHistory) FHistory->Reset();
         return TLoadStatus::Damaged;
     }
 #endif
     GeometryChanged();
     // What was read is where the history starts.
-    FHistory->Reset();
+    if (FHistory) FHistory->Reset();
     AssertConsistent("reading a circuit");
     DocRepaint();
     return TLoadStatus::Ok;
 }
 
-bool TCircuitDoc::LoadFromFile(const QString& fileName) {
+TCircuitDoc::TReadResult TCircuitDoc::ReadFile(const QString& fileName) {
     FNew = false;
     TLoadStatus status = TLoadStatus::Damaged;
     QString name;
@@ -215,16 +215,28 @@ bool TCircuitDoc::LoadFromFile(const QString& fileName) {
         }
         file.close();
     }
-    if (status == TLoadStatus::Ok) return true;
+    switch (status) {
+    case TLoadStatus::Ok:
+        return {};
+    case TLoadStatus::UnknownKey:
+        return {status, UnknownKeyMessage(name)};
+    case TLoadStatus::Damaged:
+        break;
+    }
+    Clear();
+    return {TLoadStatus::Damaged, DamagedFileMessage};
+}
 
+bool TCircuitDoc::LoadFromFile(const QString& fileName) {
+    const TReadResult read = ReadFile(fileName);
+    if (read.Status == TLoadStatus::Ok) return true;
     // Closing the document may destroy it: only the host is used from here on.
     TDocHost& host = FHost;
-    if (status == TLoadStatus::UnknownKey) {
+    if (read.Status == TLoadStatus::UnknownKey) {
         host.CloseActiveDocument();
-        host.MessageBox(UnknownKeyMessage(name), TMsgIcon::Error, mbOK);
+        host.MessageBox(read.Message, TMsgIcon::Error, mbOK);
     } else {
-        Clear();
-        host.MessageBox(DamagedFileMessage, TMsgIcon::Error, mbOK);
+        host.MessageBox(read.Message, TMsgIcon::Error, mbOK);
         host.CloseActiveDocument();
     }
     return false;

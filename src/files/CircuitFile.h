@@ -1,8 +1,8 @@
 // The circuit file reader: parses and checks a whole .wbk byte stream and builds the circuit aside.
 #pragma once
 
+#include "document/CrcDoc.h"
 #include "files/LittleEndian.h"
-#include "model/CrcDoc.h"
 
 #include <QByteArray>
 #include <QStringList>

@@ -1,7 +1,7 @@
 // The document tree model and its Ctrl+click selection.
 #include "files/DocTree.h"
 
-#include "model/CrcDoc.h"
+#include "document/CrcDoc.h"
 
 #include <algorithm>
 #include <functional>

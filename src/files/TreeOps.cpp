@@ -1,7 +1,7 @@
 // The document's tree operations: building the tree, adding items, turning a picked item into a
 // selection, link names and default element names.
+#include "document/CrcDoc.h"
 #include "files/DocTree.h"
-#include "model/CrcDoc.h"
 
 #include <algorithm>
 #include <vector>

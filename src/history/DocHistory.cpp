@@ -1,9 +1,9 @@
 // The document's side of the edit history: when an edit ends, undo and redo as commands, the
 // saved state, and the consistency check that follows every change in checking builds.
+#include "document/CrcDoc.h"
+#include "document/Invariants.h"
 #include "files/DocTree.h"
 #include "history/History.h"
-#include "model/CrcDoc.h"
-#include "model/Invariants.h"
 
 void TCircuitDoc::EndEdit() {
     // A wire still being drawn or a button still held: the edit goes on.
@@ -14,7 +14,8 @@ void TCircuitDoc::EndEdit() {
 void TCircuitDoc::CommitEdit(const QString& label) {
     // Inside a handler the edit is not over yet: the handler commits when it returns.
     if (FEditDepth > 0) return;
-    const bool added = FHistory->Commit(label);
+    // Without a history nothing tells an edit from no change: the document counts as changed.
+    const bool added = FHistory ? FHistory->Commit(label) : true;
     AssertConsistent("an edit");
     if (added) {
         SetModified();
@@ -31,6 +32,7 @@ bool TCircuitDoc::Redo() {
 }
 
 bool TCircuitDoc::HistoryStep(bool undo) {
+    if (!FHistory) return false;
     {
         // The wire being drawn ends (and becomes a step); a held button lets go of its drag.
         TEditScope scope(*this);
@@ -60,6 +62,7 @@ bool TCircuitDoc::HistoryStep(bool undo) {
 
 void TCircuitDoc::SetModifiedFlag(bool m) {
     FModified = m;
+    if (!FHistory) return;
     if (m) {
         // Differs from its file in a way no step knows of: no undo makes it unmodified.
         FHistory->ForgetClean();

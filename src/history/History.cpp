@@ -8,9 +8,9 @@
 // at a surviving object stays valid.
 #include "history/History.h"
 
+#include "document/CrcDoc.h"
 #include "files/DocTree.h"
 #include "library/Lib.h"
-#include "model/CrcDoc.h"
 
 #include <QStandardItem>
 #include <algorithm>

@@ -1,8 +1,8 @@
 // Drawing of a whole document: background, wires, markers, components, the pin under the
 // pointer, the wire being drawn and the selection rectangle, in that order. Only what overlaps
 // the visible area is drawn, so the cost of a paint follows what is on screen.
+#include "document/CrcDoc.h"
 #include "library/Lib.h"
-#include "model/CrcDoc.h"
 #include "rendering/PaintStyle.h"
 #include "rendering/PlainCanvas.h"
 

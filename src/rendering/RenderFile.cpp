@@ -1,7 +1,7 @@
 #include "rendering/RenderFile.h"
 #include "files/WriteFile.h"
 
-#include "model/CrcDoc.h"
+#include "document/CrcDoc.h"
 #include "rendering/RenderImage.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #include "rendering/RenderImage.h"
 
-#include "model/CrcDoc.h"
+#include "document/CrcDoc.h"
 
 #include <QPainter>
 #include <algorithm>

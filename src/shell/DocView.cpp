@@ -1,8 +1,8 @@
 #include "shell/DocView.h"
 
+#include "document/CrcDoc.h"
 #include "library/Lib.h"
 #include "model/Connection.h"
-#include "model/CrcDoc.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 // The main window: document tabs, palette, tree panel, object inspector, commands and dialogs.
 #pragma once
 
-#include "model/CrcDoc.h"
+#include "document/CrcDoc.h"
 #include "shell/ObjectInspector.h"
 #include "shell/core/Recovery.h"
 #include "shell/core/Settings.h"

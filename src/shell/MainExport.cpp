@@ -1,8 +1,8 @@
 // File > Export Verilog and File > Export Picture: the active document written through the core's
 // writers (TVerilogWriter, RenderDocumentFile) to a file the user picks.
+#include "document/CrcDoc.h"
 #include "export/VerilogWriter.h"
 #include "files/WriteFile.h"
-#include "model/CrcDoc.h"
 #include "rendering/RenderFile.h"
 #include "shell/Main.h"
 

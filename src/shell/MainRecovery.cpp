@@ -72,7 +72,7 @@ void TMainForm::OfferRecoveredDocuments() {
         if (found.Damaged) {
             problem = TCircuitDoc::DamagedFileMessage;
         } else {
-            TCircuitDoc probe(*this);
+            TCircuitDoc probe(*this, TDocUse::Batch);
             QString component;
             switch (probe.LoadFromBytes(found.Circuit, &component)) {
             case TCircuitDoc::TLoadStatus::Ok:

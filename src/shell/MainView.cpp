@@ -4,7 +4,7 @@
 #include "shell/Icons.h"
 #include "shell/Main.h"
 
-#include "model/CrcDoc.h"
+#include "document/CrcDoc.h"
 
 #include <QAction>
 #include <QLabel>

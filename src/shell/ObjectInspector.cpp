@@ -1,7 +1,7 @@
 #include "shell/ObjectInspector.h"
 
+#include "document/CrcDoc.h"
 #include "library/Lib.h"
-#include "model/CrcDoc.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

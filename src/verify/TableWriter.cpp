@@ -1,6 +1,6 @@
 #include "verify/TableWriter.h"
 
-#include "model/CrcDoc.h"
+#include "document/CrcDoc.h"
 
 #include <QSet>
 #include <cstring>

@@ -2,7 +2,7 @@
 // against the circuit's markers first, so that every value is read in its column's width.
 #include "verify/VectorFile.h"
 
-#include "model/CrcDoc.h"
+#include "document/CrcDoc.h"
 
 #include <QFile>
 #include <QHash>

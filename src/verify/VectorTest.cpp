@@ -13,7 +13,7 @@
 #include "verify/VectorTest.h"
 
 #include "compiler/Lanes.h"
-#include "model/CrcDoc.h"
+#include "document/CrcDoc.h"
 #include "verify/VectorFile.h"
 #include "verify/Waveform.h"
 

@@ -1,7 +1,7 @@
 #include "verify/Waveform.h"
 
 #include "compiler/Simulation.h"
-#include "model/CrcDoc.h"
+#include "document/CrcDoc.h"
 
 #include <QRegularExpression>
 

@@ -199,6 +199,12 @@ TEST_P(CheckRows, ResultAndLines) {
     EXPECT_EQ(t.Host.WarningCaption,
               c.Result == 1 ? QStringLiteral("Error") : QStringLiteral("Warning"));
     EXPECT_EQ(t.Host.WarningLines, c.Lines);
+    // The same findings as a value, with no dialog.
+    const TCircuitDoc::TFindings found = t.Doc->DesignChecks();
+    EXPECT_EQ(t.Host.WarningCalls, 1);
+    EXPECT_EQ(found.Result, c.Result);
+    EXPECT_EQ(found.Caption, t.Host.WarningCaption);
+    EXPECT_EQ(found.Lines, c.Lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(Analize, CheckRows, ::testing::ValuesIn(Cases()),

@@ -193,3 +193,37 @@ TEST_F(SimRun, RunRepaintsAndShowsNoMessage) {
     EXPECT_EQ(Host.WarningCalls, 0);
     EXPECT_TRUE(Host.Messages.empty());
 }
+
+// A document a program reads and runs keeps no history and colours its wires only for a host
+// that shows them coloured; an editing document colours them whatever the view shows.
+TEST_F(SimRun, ABatchDocumentKeepsNoHistoryAndColoursWiresOnlyWhenTheyAreShown) {
+    auto* a = Input("A");
+    auto* o = Output("O");
+    B.Connect(Out(a), In(o));
+    const QByteArray bytes = Doc->SaveToBytes();
+    auto colours = [](const TCircuitDoc& doc) {
+        std::vector<TNodeColor> c;
+        for (const auto& link : doc.LinkList())
+            for (PLinkNode n : link->Nodes)
+                c.push_back(n->Color);
+        return c;
+    };
+    a->SetValue(true);
+    Doc->Compile();
+    EXPECT_EQ(colours(*Doc), std::vector<TNodeColor>(2, cRed));
+    for (bool shown : {false, true}) {
+        Host.Highlighting = shown;
+        TCircuitDoc batch(Host, TDocUse::Batch);
+        ASSERT_EQ(batch.LoadFromBytes(bytes), TCircuitDoc::TLoadStatus::Ok);
+        batch.InputList()[0]->SetValue(true);
+        batch.Compile();
+        EXPECT_TRUE(batch.OutputList()[0]->Value()) << shown;
+        EXPECT_EQ(colours(batch), std::vector<TNodeColor>(2, shown ? cRed : cDefault)) << shown;
+        batch.SelectAll();
+        batch.DeleteComponents();
+        batch.CommitEdit();
+        EXPECT_TRUE(batch.Modified());
+        EXPECT_FALSE(batch.Undo());
+        EXPECT_TRUE(batch.LinkList().empty() && batch.InputList().empty());
+    }
+}

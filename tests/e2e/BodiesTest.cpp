@@ -3,7 +3,7 @@
 // passes the compile checks as loaded.
 #include "authoring/ComponentCompiler.h"
 #include "authoring/DesignSurface.h"
-#include "model/CrcDoc.h"
+#include "document/CrcDoc.h"
 
 #include "support/CircuitBuilder.h"
 #include "support/FakeHost.h"

@@ -20,7 +20,7 @@
 #include "shell/ObjectInspector.h"
 #include "shell/Warning.h"
 
-#include "model/Invariants.h"
+#include "document/Invariants.h"
 #include "support/AuthoringSupport.h"
 #include "support_ui/ScriptedMainForm.h"
 

@@ -2,9 +2,9 @@
 // the way the main window does, and the invariant checker run after every event.
 #pragma once
 
+#include "document/Invariants.h"
 #include "files/DocTree.h"
 #include "library/Lib.h"
-#include "model/Invariants.h"
 #include "support/CircuitBuilder.h"
 #include "support/FakeHost.h"
 

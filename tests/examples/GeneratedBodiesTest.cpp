@@ -6,8 +6,8 @@
 
 #include "authoring/BodyGenerator.h"
 #include "authoring/PinLists.h"
+#include "document/CrcDoc.h"
 #include "library/Lib.h"
-#include "model/CrcDoc.h"
 #include "support/FakeHost.h"
 #include "support/TestUtil.h"
 

@@ -7,9 +7,9 @@
 #include "authoring/ComponentCompiler.h"
 #include "authoring/DefaultPictures.h"
 #include "authoring/DesignSurface.h"
+#include "document/CrcDoc.h"
+#include "document/Invariants.h"
 #include "library/Lib.h"
-#include "model/CrcDoc.h"
-#include "model/Invariants.h"
 #include "support/FakeHost.h"
 #include "support/TestUtil.h"
 

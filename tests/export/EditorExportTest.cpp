@@ -4,7 +4,7 @@
 // and pdftoppm match the PNG the same menu writes.
 #include "PictureCheck.h"
 
-#include "model/CrcDoc.h"
+#include "document/CrcDoc.h"
 #include "support/TestUtil.h"
 #include "support_ui/ScriptedMainForm.h"
 

@@ -1,7 +1,7 @@
 // The circuit file: exact layout, round trips, and every damaged or unknown-key file.
 #include "WbkRaw.h"
+#include "document/Invariants.h"
 #include "library/Lib.h"
-#include "model/Invariants.h"
 #include "support/FakeHost.h"
 #include "support/SampleCircuit.h"
 #include "support/TestUtil.h"
@@ -426,6 +426,37 @@ TEST_F(CircuitFile, AnUnknownKeyClosesFirstThenNamesTheComponent) {
     TCircuitDoc d(host);
     EXPECT_EQ(d.LoadFromBytes(raw.Bytes(), &name), TCircuitDoc::TLoadStatus::UnknownKey);
     EXPECT_EQ(name, QStringLiteral("Xor1"));
+}
+
+// Reading alone reports every failure as a value and leaves the host alone (no message, no
+// close): what the command-line tool and other programs that read circuits use.
+TEST_F(CircuitFile, ReadingAloneReturnsTheFailureAndItsMessage) {
+    TRawFile unknown = SampleRaw();
+    unknown.Comps[2].Key = QString(64, QChar('Z'));
+    ASSERT_TRUE(WriteAll(Path("key.wbk"), unknown.Bytes()));
+    ASSERT_TRUE(WriteAll(Path("cut.wbk"), SampleRaw().Bytes().left(40)));
+    ASSERT_TRUE(WriteAll(Path("good.wbk"), SampleRaw().Bytes()));
+    const struct {
+        const char* File;
+        TCircuitDoc::TLoadStatus Status;
+        QString Message;
+    } cases[] = {
+        {"good.wbk", TCircuitDoc::TLoadStatus::Ok, QString()},
+        {"nowhere.wbk", TCircuitDoc::TLoadStatus::Damaged, TCircuitDoc::DamagedFileMessage},
+        {"cut.wbk", TCircuitDoc::TLoadStatus::Damaged, TCircuitDoc::DamagedFileMessage},
+        {"key.wbk", TCircuitDoc::TLoadStatus::UnknownKey, TCircuitDoc::UnknownKeyMessage("Xor1")},
+    };
+    for (const auto& c : cases) {
+        TCircuitDoc d(host, TDocUse::Batch);
+        BuildSampleCircuit(d);
+        const TCircuitDoc::TReadResult read = d.ReadFile(Path(c.File));
+        EXPECT_EQ(read.Status, c.Status) << c.File;
+        EXPECT_EQ(read.Message, c.Message) << c.File;
+        EXPECT_EQ(IsEmpty(d), c.Status != TCircuitDoc::TLoadStatus::Ok) << c.File;
+        EXPECT_FALSE(d.IsNew()) << c.File;
+    }
+    EXPECT_TRUE(host.Messages.empty());
+    EXPECT_EQ(host.CloseCalls, 0);
 }
 
 TEST_F(CircuitFile, KeysAreFoundWhateverTheirLetterCase) {

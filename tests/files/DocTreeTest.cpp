@@ -1,7 +1,7 @@
 // The document tree: its groups, items, selection, link names and default element names.
 #include "files/DocTree.h"
+#include "document/Invariants.h"
 #include "library/Lib.h"
-#include "model/Invariants.h"
 #include "support/FakeHost.h"
 #include "support/SampleCircuit.h"
 

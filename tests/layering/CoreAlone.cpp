@@ -1,7 +1,7 @@
 // Linked with every object of the core and Qt's Core, Gui and Svg only: it builds only while no
 // core source uses a widget (an undefined reference otherwise). Running it loads the core's
 // static initialisers without a widget application.
-#include "model/CrcDoc.h"
+#include "document/CrcDoc.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
 // The document container: clearing, the modified mark, scrolling on the grid, the selection and
 // the move directions it prepares.
+#include "document/CrcDoc.h"
+#include "document/Invariants.h"
 #include "files/DocTree.h"
-#include "model/CrcDoc.h"
-#include "model/Invariants.h"
 #include "support/CircuitBuilder.h"
 #include "support/FakeHost.h"
 #include "support/SampleCircuit.h"

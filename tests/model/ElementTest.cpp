@@ -1,8 +1,8 @@
 // Placed elements: marker geometry, component pin arrays, connection points, tree items.
+#include "document/CrcDoc.h"
 #include "files/DocTree.h"
 #include "library/Lib.h"
 #include "model/Connection.h"
-#include "model/CrcDoc.h"
 #include "support/CircuitBuilder.h"
 #include "support/FakeHost.h"
 

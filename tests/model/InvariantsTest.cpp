@@ -1,5 +1,5 @@
 // The invariant checker finds each kind of broken circuit.
-#include "model/Invariants.h"
+#include "document/Invariants.h"
 #include "support/FakeHost.h"
 #include "support/SampleCircuit.h"
 

@@ -1,7 +1,7 @@
 // A document with the test gates registered, painted into an image for pixel checks.
 #pragma once
 
-#include "model/CrcDoc.h"
+#include "document/CrcDoc.h"
 #include "support/CircuitBuilder.h"
 #include "support/FakeHost.h"
 

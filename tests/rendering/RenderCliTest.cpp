@@ -1,7 +1,7 @@
 // `wirebook-cli render`: the image it writes, with and without a run, and its errors.
+#include "document/CrcDoc.h"
 #include "library/Lib.h"
 #include "library/LibIndex.h"
-#include "model/CrcDoc.h"
 #include "support/CircuitBuilder.h"
 #include "support/FakeHost.h"
 #include "support/TestLibrary.h"

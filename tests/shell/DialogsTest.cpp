@@ -3,7 +3,7 @@
 #include "shell/About.h"
 #include "shell/Warning.h"
 
-#include "model/CrcDoc.h"
+#include "document/CrcDoc.h"
 #include "support/CircuitBuilder.h"
 #include "support/FakeHost.h"
 

@@ -4,9 +4,9 @@
 #include "ShellFixture.h"
 
 #include "clipboard/ClipboardCodec.h"
+#include "document/Invariants.h"
 #include "history/History.h"
 #include "library/Lib.h"
-#include "model/Invariants.h"
 #include "shell/DocView.h"
 
 #include <QAction>

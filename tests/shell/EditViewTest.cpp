@@ -2,9 +2,9 @@
 // tests, sent to the view's drawing surface in the running main window.
 #include "ViewFixture.h"
 
+#include "document/Invariants.h"
 #include "library/Lib.h"
 #include "model/Connection.h"
-#include "model/Invariants.h"
 #include "shell/DocView.h"
 
 #include <QApplication>

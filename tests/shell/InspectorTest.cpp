@@ -2,8 +2,8 @@
 // split line, read-only rows and hiding.
 #include "shell/ObjectInspector.h"
 
+#include "document/CrcDoc.h"
 #include "files/DocTree.h"
-#include "model/CrcDoc.h"
 #include "support/CircuitBuilder.h"
 #include "support/FakeHost.h"
 

@@ -5,9 +5,9 @@
 
 #include "ShellFixture.h"
 
+#include "document/Invariants.h"
 #include "library/Lib.h"
 #include "model/Connection.h"
-#include "model/Invariants.h"
 #include "shell/DocView.h"
 
 #include <QApplication>

@@ -3,9 +3,9 @@
 // area, and each document keeps its own zoom.
 #include "ViewFixture.h"
 
+#include "document/Invariants.h"
 #include "library/Lib.h"
 #include "model/Connection.h"
-#include "model/Invariants.h"
 #include "shell/DocView.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // benchmarks that need a circuit without driving the mouse.
 #pragma once
 
-#include "model/CrcDoc.h"
+#include "document/CrcDoc.h"
 
 #include <QPoint>
 #include <vector>

@@ -5,7 +5,7 @@
 
 #include "CircuitBuilder.h"
 #include "FakeHost.h"
-#include "model/CrcDoc.h"
+#include "document/CrcDoc.h"
 
 #include <QPoint>
 #include <memory>

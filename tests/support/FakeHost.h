@@ -2,8 +2,8 @@
 // everything a document asks of it.
 #pragma once
 
+#include "document/DocHost.h"
 #include "library/Lib.h"
-#include "model/DocHost.h"
 
 #include <QStringList>
 #include <deque>

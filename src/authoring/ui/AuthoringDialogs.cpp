@@ -2,9 +2,9 @@
 
 #include "authoring/CompileCommand.h"
 #include "authoring/ui/NewComponentForm.h"
+#include "document/CrcDoc.h"
 #include "library/ui/ConfigurePaletteForm.h"
 #include "library/ui/InstallComponentForm.h"
-#include "model/CrcDoc.h"
 
 TAuthoringDialogs::TAuthoringDialogs(TDocHost& host, QWidget* parent,
                                      std::function<void()> rebuildPalette) {

@@ -2,9 +2,9 @@
 
 #include "authoring/ComponentCompiler.h"
 #include "authoring/ui/DesignSurfaceView.h"
+#include "document/CrcDoc.h"
+#include "document/DocHost.h"
 #include "library/ui/InstallComponentForm.h"
-#include "model/CrcDoc.h"
-#include "model/DocHost.h"
 
 #include <QCoreApplication>
 #include <QDir>

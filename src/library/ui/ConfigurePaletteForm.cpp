@@ -1,7 +1,7 @@
 #include "library/ui/ConfigurePaletteForm.h"
 
+#include "document/DocHost.h"
 #include "library/Lib.h"
-#include "model/DocHost.h"
 
 #include <QBoxLayout>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "library/ui/InstallComponentForm.h"
 
-#include "model/DocHost.h"
+#include "document/DocHost.h"
 
 #include <QComboBox>
 #include <QFileDialog>

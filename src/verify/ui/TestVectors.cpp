@@ -1,6 +1,6 @@
 #include "verify/ui/TestVectors.h"
 
-#include "model/CrcDoc.h"
+#include "document/CrcDoc.h"
 
 #include <QApplication>
 #include <QCoreApplication>

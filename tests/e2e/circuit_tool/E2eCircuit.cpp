@@ -22,9 +22,9 @@
 // The saved file must also pass the consistency checker. Every difference is printed.
 #include "support/FakeHost.h"
 
+#include "document/CrcDoc.h"
+#include "document/Invariants.h"
 #include "model/Connection.h"
-#include "model/CrcDoc.h"
-#include "model/Invariants.h"
 
 #include <QFile>
 #include <QGuiApplication>

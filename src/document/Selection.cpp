@@ -1,6 +1,6 @@
 // The document's selection: selecting and unselecting elements in step with the tree, and
 // emptying the selection.
-#include "model/CrcDoc.h"
+#include "document/CrcDoc.h"
 
 #include "files/DocTree.h"
 

@@ -1,13 +1,14 @@
 // The document container: creation, destruction, clearing, the modified mark and scrolling.
-#include "model/CrcDoc.h"
+#include "document/CrcDoc.h"
 
 #include "files/DocTree.h"
 #include "history/History.h"
 
 #include <algorithm>
 
-TCircuitDoc::TCircuitDoc(TDocHost& host)
-    : FHost(host), FHistory(std::make_unique<THistory>(*this)) {
+TCircuitDoc::TCircuitDoc(TDocHost& host, TDocUse use) : FHost(host), FUse(use) {
+    if (use != TDocUse::Editing) return;
+    FHistory = std::make_unique<THistory>(*this);
     FHistory->Reset();
 }
 

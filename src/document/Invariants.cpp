@@ -1,8 +1,8 @@
-#include "model/Invariants.h"
+#include "document/Invariants.h"
 
+#include "document/CrcDoc.h"
 #include "library/Lib.h"
 #include "model/Connection.h"
-#include "model/CrcDoc.h"
 
 #include <algorithm>
 #include <map>

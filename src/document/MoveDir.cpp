@@ -1,5 +1,5 @@
 // Move directions of the selected links' nodes: how each node follows a drag of the selection.
-#include "model/CrcDoc.h"
+#include "document/CrcDoc.h"
 
 #include <unordered_set>
 

@@ -5,8 +5,8 @@
 #include "compiler/Code.h"
 #include "compiler/ExecCode.h"
 #include "compiler/Simulation.h"
+#include "document/DocHost.h"
 #include "model/BaseCmp.h"
-#include "model/DocHost.h"
 #include "model/IO.h"
 #include "model/LinkNode.h"
 #include "model/SpatialIndex.h"
@@ -41,12 +41,19 @@ struct TSegmentHit {
     int32_t Segment = -1;
 };
 
+// What a document is for. An editing document keeps an edit history and colours its wires after
+// every run. A batch document is read, run and written by a program (the command-line tool, the
+// clipboard's scratch copy): nobody undoes its edits, so it keeps no history, and it colours its
+// wires only when its host draws them coloured (link highlighting on).
+enum class TDocUse : uint8_t { Editing, Batch };
+
 class TCircuitDoc {
 public:
     static constexpr int ContentWidth = 10000;
     static constexpr int ContentHeight = 5000;
 
-    explicit TCircuitDoc(TDocHost& host);
+    explicit TCircuitDoc(TDocHost& host, TDocUse use = TDocUse::Editing);
+    TDocUse Use() const { return FUse; }
     ~TCircuitDoc();
     TCircuitDoc(const TCircuitDoc&) = delete;
     TCircuitDoc& operator=(const TCircuitDoc&) = delete;
@@ -96,6 +103,14 @@ public:
     // document is empty; for UnknownKey `componentName` gets the name of the component whose key
     // the library does not know. Clears IsNew; repaints on success.
     TLoadStatus LoadFromBytes(const QByteArray& data, QString* componentName = nullptr);
+    // Reads a circuit file into the document, replacing its contents; no message. On failure the
+    // document is empty and the result holds the message the editor shows ("The file cannot be
+    // opened ..." for a file that cannot be read or is damaged, the unknown-key message).
+    struct TReadResult {
+        TLoadStatus Status = TLoadStatus::Ok;
+        QString Message;
+    };
+    TReadResult ReadFile(const QString& fileName);
     // The Open command's reading step: on success true. On failure the document is emptied, the
     // host shows the message (error icon, OK) and closes the active document, in the order the
     // failure needs; the document may be destroyed by then, so the caller must not touch it.
@@ -141,6 +156,7 @@ public:
     // modified unless it is back at the state last saved. False when there was nothing to do.
     bool Undo();
     bool Redo();
+    // The edit history of an editing document (a batch document has none).
     const THistory& History() const { return *FHistory; }
     // Debug and sanitizer builds: stops the program with the broken rules when the circuit graph
     // is inconsistent; `after` says what was just done. Other builds: nothing.
@@ -168,9 +184,17 @@ public:
     void ResetMemory();
     // Colours the wires by the cells as they are now (as the last step of a run does).
     void ColorWires();
-    // The design checks over the state of the last Build on the unchanged circuit: 0 no finding,
-    // 1 errors, 2 warnings only. With findings the host's Warning dialog gets the caption
-    // ("Error" or "Warning") and one line per finding.
+    // The design checks over the state of the last Build on the unchanged circuit, as a value:
+    // Result 0 no finding, 1 errors, 2 warnings only; with findings the caption ("Error" or
+    // "Warning") and one line per finding.
+    struct TFindings {
+        uint8_t Result = 0;
+        QString Caption;
+        QStringList Lines;
+    };
+    TFindings DesignChecks();
+    // The same, for the Compile command: with findings the host's Warning dialog gets the caption
+    // and the lines. Returns the result.
     uint8_t Analize();
     // The cells as the last run left them, and the code's execution form from the last link.
     const TMemory& Memory() const { return FSim.Memory(); }
@@ -350,6 +374,7 @@ private:
     friend class THistory;        // captures the circuit and puts earlier states back
 
     TDocHost& FHost;
+    TDocUse FUse = TDocUse::Editing;
 
     // circuit
     std::vector<std::unique_ptr<TBaseComponent>> FComponentList;

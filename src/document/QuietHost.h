@@ -3,7 +3,7 @@
 // is on. Subclasses give the library.
 #pragma once
 
-#include "model/DocHost.h"
+#include "document/DocHost.h"
 
 class TQuietHost : public TDocHost {
 public:

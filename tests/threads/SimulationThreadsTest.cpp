@@ -1,0 +1,91 @@
+// Simulations of one program run on several threads at once while another thread paints the
+// document: a program is never written after its build, each simulation writes only its own
+// memory, and painting only reads. Built and run under ThreadSanitizer as well (scripts/test.sh).
+#include "rendering/RenderImage.h"
+#include "support/CircuitGen.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+// A * B for every A below `count` from `first`, B fixed, each run until stable in `sim`.
+std::vector<uint32_t> Products(TSimulation sim, uint32_t first, uint32_t count, uint32_t b) {
+    std::vector<uint32_t> got;
+    sim.SetInput(1, b);
+    for (uint32_t a = first; a < first + count; ++a) {
+        sim.SetInput(0, a);
+        EXPECT_TRUE(sim.Settle(TSettleResult::DefaultMaxRuns).Settled);
+        got.push_back(sim.Output(0));
+    }
+    return got;
+}
+
+TEST(SimulationThreads, TwoSimulationsOfOneProgramRunWhileAThirdThreadPaints) {
+    TCircuitKit k;
+    MakeMultiplier(k, 8);
+    k.Doc->InputList()[0]->SetIntVal(200);
+    k.Doc->InputList()[1]->SetIntVal(100);
+    k.Doc->Compile();
+    ASSERT_EQ(k.Doc->OutputList()[0]->IntVal(), 20000u);
+    const TCircuitDoc& doc = *k.Doc;
+    const std::shared_ptr<const TProgram> program = doc.Program();
+    ASSERT_TRUE(program);
+    const TSimulation snapshot = doc.Simulation();
+    const TMemory memoryBefore = doc.Memory();
+
+    std::vector<uint32_t> left, right;
+    QImage pictures[2];
+    std::thread one([&] { left = Products(TSimulation(program), 0, 256, 255); });
+    std::thread two([&] { right = Products(snapshot, 0, 256, 37); });
+    std::thread painter([&] {
+        // At full size with text and at a quarter size (plain boxes and lines).
+        pictures[0] = RenderDocumentImage(doc, 10, 1.0);
+        pictures[1] = RenderDocumentImage(doc, 10, 0.25);
+    });
+    one.join();
+    two.join();
+    painter.join();
+
+    ASSERT_EQ(left.size(), 256u);
+    ASSERT_EQ(right.size(), 256u);
+    for (uint32_t a = 0; a < 256; ++a) {
+        EXPECT_EQ(left[a], a * 255u) << a;
+        EXPECT_EQ(right[a], a * 37u) << a;
+    }
+    // The document's own state is as the last Run left it, and so is the picture of it.
+    EXPECT_EQ(doc.Memory(), memoryBefore);
+    EXPECT_EQ(doc.OutputList()[0]->IntVal(), 20000u);
+    EXPECT_EQ(pictures[0], RenderDocumentImage(doc, 10, 1.0));
+    EXPECT_EQ(pictures[1], RenderDocumentImage(doc, 10, 0.25));
+    EXPECT_FALSE(pictures[0].isNull());
+}
+
+// Copies share the program and nothing else: one copy's inputs and cells do not reach another.
+TEST(SimulationThreads, ACopyIsASnapshotThatGoesOnByItself) {
+    TCircuitKit k;
+    MakeSRLatch(k);
+    k.Doc->Build();
+    TSimulation latch(k.Doc->Program());
+    latch.SetInput(0, 1); // S
+    latch.Settle(100);
+    const TSimulation set = latch;
+    latch.SetInput(0, 0);
+    latch.SetInput(1, 1); // R
+    latch.Settle(100);
+    EXPECT_EQ(set.Program(), latch.Program());
+    EXPECT_EQ(set.Input(0), 1u);
+    EXPECT_EQ(set.Output(0), 1u); // Q
+    EXPECT_EQ(latch.Output(0), 0u);
+    // The copy holds its state: with both inputs low it stays set, the original stays reset.
+    TSimulation held = set;
+    held.SetInput(0, 0);
+    latch.SetInput(1, 0);
+    held.Settle(100);
+    latch.Settle(100);
+    EXPECT_EQ(held.Output(0), 1u);
+    EXPECT_EQ(latch.Output(0), 0u);
+}
+
+} // namespace
