@@ -24,6 +24,8 @@ std::vector<uint32_t> Products(TSimulation sim, uint32_t first, uint32_t count, 
 
 TEST(SimulationThreads, TwoSimulationsOfOneProgramRunWhileAThirdThreadPaints) {
     TCircuitKit k;
+    k.Host.Highlighting = true;    // the picture shows the values on the wires
+    k.Host.MarkerValueText = true; // and beside the markers
     MakeMultiplier(k, 8);
     k.Doc->InputList()[0]->SetIntVal(200);
     k.Doc->InputList()[1]->SetIntVal(100);
