@@ -5,8 +5,8 @@
 #include "library/Lib.h"
 
 void TCircuitDoc::ReIndexIO() {
-    const auto inputs = uint32_t(std::max(FInputCount, 0));
-    for (TCodeRec& c : FCode) {
+    const auto inputs = uint32_t(std::max(FBuild.InputCount, 0));
+    for (TCodeRec& c : FBuild.Code) {
         c.I1b = c.I2b = c.Rb = -1;
         // An operand that reads an input cell names the input pin of the same index.
         if (c.I1 < inputs) c.I1b = int16_t(c.I1);
@@ -15,11 +15,13 @@ void TCircuitDoc::ReIndexIO() {
     // The instruction that computes an output pin's cell names that pin; when two pins share a
     // cell, the later pin wins.
     const std::vector<TMarkerPin> outputs = OutputPins(*this);
+    const TProgram* program = FSim.Program();
     for (size_t n = 0; n < outputs.size(); ++n) {
         const PLinkNode node = outputs[n].Node;
-        if (!node || !node->Tail || node->Tail->Addr < 0) continue;
-        const auto cell = uint32_t(node->Tail->Addr);
-        for (TCodeRec& c : FCode)
+        const int32_t netCell = node && program ? program->NetCellOf(*node) : -1;
+        if (netCell < 0) continue;
+        const auto cell = uint32_t(netCell);
+        for (TCodeRec& c : FBuild.Code)
             if (c.R == cell) c.Rb = int16_t(n);
     }
 }
@@ -27,17 +29,18 @@ void TCircuitDoc::ReIndexIO() {
 int32_t TCircuitDoc::CalcMemoryLen() const {
     int64_t len = int64_t(InputPins(*this).size());
     const TLibComponentCollection& reg = Lib().RegComponents();
-    for (const auto& comp : FComponentList) {
+    const TProgram* program = FSim.Program();
+    for (const auto& comp : FCircuit.ComponentList) {
         if (comp->LibID() < 0 || size_t(comp->LibID()) >= reg.size()) continue;
         len += reg[size_t(comp->LibID())].MemoryLen;
         for (const PLinkNode pin : comp->Input())
-            if (pin && pin->Tail) --len;
+            if (pin && program && program->Traced(*pin)) --len;
     }
     return int32_t(std::clamp<int64_t>(len, INT32_MIN, INT32_MAX));
 }
 
 int32_t TCircuitDoc::GetCodeLen() const {
-    return int32_t(FCode.size());
+    return int32_t(FBuild.Code.size());
 }
 
 int32_t TCircuitDoc::GetMemoryLen() const {

@@ -91,9 +91,10 @@ TRegOutRec RegisterOutputEntry(int32_t cell, int inputPins) {
 
 std::vector<TRegOutRec> RegisterOutputs(const TCircuitDoc& doc, int inputPins) {
     std::vector<TRegOutRec> table;
+    const TProgram* program = doc.Program().get();
     for (const TMarkerPin& pin : OutputPins(doc)) {
-        const bool sourced = pin.Node && pin.Node->Tail;
-        table.push_back(RegisterOutputEntry(sourced ? pin.Node->Tail->Addr : -1, inputPins));
+        const int32_t cell = pin.Node && program ? program->NetCellOf(*pin.Node) : -1;
+        table.push_back(RegisterOutputEntry(cell, inputPins));
     }
     return table;
 }

@@ -14,7 +14,9 @@ int RunVerilog(TCliArgs& args) {
     const QStringList pos = args.Positional();
     if (pos.size() != 1) throw TCliError{exUsage, QStringLiteral("verilog needs one circuit file")};
     TCliCircuit circuit(folder, pos.first());
-    TVerilogWriter writer(circuit.Doc());
+    TCircuitDoc& doc = circuit.Doc();
+    doc.Build();
+    const TVerilogWriter writer(doc.Circuit(), doc.Lib(), *doc.Program());
     const QString top = module.isEmpty() ? TVerilogWriter::ModuleNameFor(pos.first()) : module;
     if (out.isEmpty()) {
         const QByteArray text = writer.Text(top);

@@ -64,16 +64,16 @@ QByteArray TClipboardCodec::Encode(const TCircuitDoc& doc) {
     //    the library does not hold could not be written with its key.
     TElementSet elements;
     std::vector<const TBaseComponent*> components =
-        SelectedInOrder(doc.FComponentList, doc.FSelectedCompList, elements);
+        SelectedInOrder(doc.FCircuit.ComponentList, doc.FSelectedCompList, elements);
     std::erase_if(components, [&](const TBaseComponent* c) {
         const bool known = c->LibID() >= 0 && size_t(c->LibID()) < reg.size();
         if (!known) elements.erase(c);
         return !known;
     });
     const std::vector<const TIOMarker*> inputs =
-        SelectedInOrder(doc.FInputList, doc.FSelectedInputList, elements);
+        SelectedInOrder(doc.FCircuit.InputList, doc.FSelectedInputList, elements);
     const std::vector<const TIOMarker*> outputs =
-        SelectedInOrder(doc.FOutputList, doc.FSelectedOutputList, elements);
+        SelectedInOrder(doc.FCircuit.OutputList, doc.FSelectedOutputList, elements);
 
     // 2. The copied links: the selected links that lie wholly within the copy. Leaving one out
     //    leaves out the links that end on it, so the rule is applied until nothing changes.
@@ -81,16 +81,17 @@ QByteArray TClipboardCodec::Encode(const TCircuitDoc& doc) {
     std::vector<size_t> linkIndexes; // positions in the document's link list, in order
     if (!doc.FSelectedLinkList.empty()) {
         const TLinkSet selected(doc.FSelectedLinkList.begin(), doc.FSelectedLinkList.end());
-        for (size_t i = 0; i < doc.FLinkList.size(); ++i)
-            if (selected.count(doc.FLinkList[i].get())) {
+        for (size_t i = 0; i < doc.FCircuit.LinkList.size(); ++i)
+            if (selected.count(doc.FCircuit.LinkList[i].get())) {
                 linkIndexes.push_back(i);
-                copied.insert(doc.FLinkList[i].get());
+                copied.insert(doc.FCircuit.LinkList[i].get());
             }
         for (size_t i : linkIndexes) {
-            const TLink* link = doc.FLinkList[i].get();
+            const TLink* link = doc.FCircuit.LinkList[i].get();
             if (copied.count(link) && !LiesWithin(*link, elements, copied)) LeaveOut(link, copied);
         }
-        std::erase_if(linkIndexes, [&](size_t i) { return !copied.count(doc.FLinkList[i].get()); });
+        std::erase_if(linkIndexes,
+                      [&](size_t i) { return !copied.count(doc.FCircuit.LinkList[i].get()); });
     }
     if (elements.empty() && linkIndexes.empty()) return {};
 
@@ -104,10 +105,10 @@ QByteArray TClipboardCodec::Encode(const TCircuitDoc& doc) {
         k->SetPosition(c->X(), c->Y());
         k->SetName(c->Name());
         elementCopy.emplace(c, k.get());
-        copy.FComponentList.push_back(std::move(k));
+        copy.FCircuit.ComponentList.push_back(std::move(k));
     }
-    for (auto [from, to] :
-         {std::pair{&inputs, &copy.FInputList}, std::pair{&outputs, &copy.FOutputList}})
+    for (auto [from, to] : {std::pair{&inputs, &copy.FCircuit.InputList},
+                            std::pair{&outputs, &copy.FCircuit.OutputList}})
         for (const TIOMarker* m : *from) {
             auto k = std::make_unique<TIOMarker>(m->LibID(), doc.FCellSize);
             k->SetPosition(m->X(), m->Y());
@@ -120,11 +121,11 @@ QByteArray TClipboardCodec::Encode(const TCircuitDoc& doc) {
     //    every node is cloned (its main link may come later in the list).
     std::unordered_map<const TLink*, TLink*> linkCopy;
     for (size_t i : linkIndexes) {
-        copy.FLinkList.push_back(std::make_unique<TLink>());
-        linkCopy.emplace(doc.FLinkList[i].get(), copy.FLinkList.back().get());
-        copy.FLinkListNames.append(qsizetype(i) < doc.FLinkListNames.size()
-                                       ? doc.FLinkListNames.at(qsizetype(i))
-                                       : QString());
+        copy.FCircuit.LinkList.push_back(std::make_unique<TLink>());
+        linkCopy.emplace(doc.FCircuit.LinkList[i].get(), copy.FCircuit.LinkList.back().get());
+        copy.FCircuit.LinkListNames.append(qsizetype(i) < doc.FCircuit.LinkListNames.size()
+                                               ? doc.FCircuit.LinkListNames.at(qsizetype(i))
+                                               : QString());
     }
     auto linkOf = [&](const TLink* l) -> TLink* {
         auto it = l ? linkCopy.find(l) : linkCopy.end();
@@ -132,7 +133,7 @@ QByteArray TClipboardCodec::Encode(const TCircuitDoc& doc) {
     };
     std::unordered_map<const TLinkNode*, PLinkNode> nodeCopy;
     for (size_t i : linkIndexes) {
-        const TLink& from = *doc.FLinkList[i];
+        const TLink& from = *doc.FCircuit.LinkList[i];
         TLink* to = linkCopy.at(&from);
         to->Nodes.reserve(from.Nodes.size());
         for (const TLinkNode* n : from.Nodes) {
@@ -157,7 +158,7 @@ QByteArray TClipboardCodec::Encode(const TCircuitDoc& doc) {
 
     // 5. Junction references: kept where the junction's own link is copied, cut out elsewhere.
     for (size_t i : linkIndexes) {
-        const TLink& from = *doc.FLinkList[i];
+        const TLink& from = *doc.FCircuit.LinkList[i];
         TLink* to = linkCopy.at(&from);
         for (size_t k = 0; k < from.Nodes.size(); ++k)
             if (from.Nodes[k] && from.IsReference(from.Nodes[k]))

@@ -106,21 +106,21 @@ TPasteStatus TClipboardCodec::Paste(TCircuitDoc& doc, const QByteArray& bytes,
     case TCircuitDoc::TLoadStatus::UnknownKey:
         return TPasteStatus::UnknownKey;
     }
-    if (group.FLinkList.empty() && group.FComponentList.empty() && group.FInputList.empty() &&
-        group.FOutputList.empty())
+    if (group.FCircuit.LinkList.empty() && group.FCircuit.ComponentList.empty() &&
+        group.FCircuit.InputList.empty() && group.FCircuit.OutputList.empty())
         return TPasteStatus::Nothing;
 
     // 2. The offset: the group's top-left grid point onto `at`, or two cells from where it was,
     //    then as far back as the drawing area needs.
     TExtent ext;
-    for (const auto& link : group.FLinkList)
+    for (const auto& link : group.FCircuit.LinkList)
         for (const TLinkNode* n : link->Nodes)
             if (n) ext.Point(n->X, n->Y);
-    for (const auto& e : group.FComponentList)
+    for (const auto& e : group.FCircuit.ComponentList)
         ext.Element(*e, c);
-    for (const auto& e : group.FInputList)
+    for (const auto& e : group.FCircuit.InputList)
         ext.Element(*e, c);
-    for (const auto& e : group.FOutputList)
+    for (const auto& e : group.FCircuit.OutputList)
         ext.Element(*e, c);
     int64_t dx = 0, dy = 0;
     if (!ext.Empty()) {
@@ -138,41 +138,41 @@ TPasteStatus TClipboardCodec::Paste(TCircuitDoc& doc, const QByteArray& bytes,
     }
 
     // 3. The group moves there.
-    for (const auto& link : group.FLinkList)
+    for (const auto& link : group.FCircuit.LinkList)
         for (PLinkNode n : link->Nodes)
             if (n && !link->IsReference(n)) {
                 n->X = int32_t(n->X + dx);
                 n->Y = int32_t(n->Y + dy);
             }
     auto shift = [&](TElement& e) { e.SetPosition(int32_t(e.X() + dx), int32_t(e.Y() + dy)); };
-    for (const auto& e : group.FComponentList)
+    for (const auto& e : group.FCircuit.ComponentList)
         shift(*e);
-    for (const auto& e : group.FInputList)
+    for (const auto& e : group.FCircuit.InputList)
         shift(*e);
-    for (const auto& e : group.FOutputList)
+    for (const auto& e : group.FCircuit.OutputList)
         shift(*e);
 
     // 4. Names already in use get new ones.
     QSet<QString> used;
-    used.reserve(
-        qsizetype(doc.FInputList.size() + doc.FOutputList.size() + doc.FComponentList.size()) +
-        doc.FLinkListNames.size());
-    for (const auto& e : doc.FInputList)
+    used.reserve(qsizetype(doc.FCircuit.InputList.size() + doc.FCircuit.OutputList.size() +
+                           doc.FCircuit.ComponentList.size()) +
+                 doc.FCircuit.LinkListNames.size());
+    for (const auto& e : doc.FCircuit.InputList)
         used.insert(e->Name());
-    for (const auto& e : doc.FOutputList)
+    for (const auto& e : doc.FCircuit.OutputList)
         used.insert(e->Name());
-    for (const auto& e : doc.FComponentList)
+    for (const auto& e : doc.FCircuit.ComponentList)
         used.insert(e->Name());
-    for (const QString& name : doc.FLinkListNames)
+    for (const QString& name : doc.FCircuit.LinkListNames)
         used.insert(name);
     TNamer namer(std::move(used));
-    for (const auto& e : group.FInputList)
+    for (const auto& e : group.FCircuit.InputList)
         e->SetName(namer.Fresh(e->Name()));
-    for (const auto& e : group.FOutputList)
+    for (const auto& e : group.FCircuit.OutputList)
         e->SetName(namer.Fresh(e->Name()));
-    for (const auto& e : group.FComponentList)
+    for (const auto& e : group.FCircuit.ComponentList)
         e->SetName(namer.Fresh(e->Name()));
-    for (QString& name : group.FLinkListNames)
+    for (QString& name : group.FCircuit.LinkListNames)
         name = namer.Fresh(name);
 
     // 5. Into the document as the selection, each element and link with its tree item. The tree
@@ -205,23 +205,26 @@ TPasteStatus TClipboardCodec::Paste(TCircuitDoc& doc, const QByteArray& bytes,
         from.clear();
         addItems(treeGroup, items);
     };
-    moveIn(group.FInputList, doc.FInputList, doc.FSelectedInputList, doc.FInputsRoot, 1);
-    moveIn(group.FOutputList, doc.FOutputList, doc.FSelectedOutputList, doc.FOutputsRoot, 1);
-    moveIn(group.FComponentList, doc.FComponentList, doc.FSelectedCompList, doc.FComponentsRoot, 0);
+    moveIn(group.FCircuit.InputList, doc.FCircuit.InputList, doc.FSelectedInputList,
+           doc.FInputsRoot, 1);
+    moveIn(group.FCircuit.OutputList, doc.FCircuit.OutputList, doc.FSelectedOutputList,
+           doc.FOutputsRoot, 1);
+    moveIn(group.FCircuit.ComponentList, doc.FCircuit.ComponentList, doc.FSelectedCompList,
+           doc.FComponentsRoot, 0);
     QList<QStandardItem*> linkItems;
-    for (size_t i = 0; i < group.FLinkList.size(); ++i) {
-        TLink* link = group.FLinkList[i].get();
+    for (size_t i = 0; i < group.FCircuit.LinkList.size(); ++i) {
+        TLink* link = group.FCircuit.LinkList[i].get();
         link->HistId = 0;
         for (PLinkNode n : link->Nodes)
             if (n) n->HistId = 0;
-        const QString& name = group.FLinkListNames.at(qsizetype(i));
-        doc.FLinkList.push_back(std::move(group.FLinkList[i]));
-        doc.FLinkListNames.append(name);
+        const QString& name = group.FCircuit.LinkListNames.at(qsizetype(i));
+        doc.FCircuit.LinkList.push_back(std::move(group.FCircuit.LinkList[i]));
+        doc.FCircuit.LinkListNames.append(name);
         doc.FSelectedLinkList.push_back(link);
         if (tree && doc.FLinksRoot) linkItems.append(tree->NewItem(name, ItemData(link), 2));
     }
-    group.FLinkList.clear();
-    group.FLinkListNames.clear();
+    group.FCircuit.LinkList.clear();
+    group.FCircuit.LinkListNames.clear();
     addItems(doc.FLinksRoot, linkItems);
     if (current) {
         tree->Selection().select(treeSelection, QItemSelectionModel::Select);

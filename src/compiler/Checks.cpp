@@ -1,7 +1,11 @@
 // Design checks over a built circuit: missing inputs and outputs, unconnected pins, input wires
 // that lead nowhere or into another source, and outputs that repeat another output or an input.
+#include "compiler/Checks.h"
+
 #include "compiler/CircuitPins.h"
+#include "compiler/Program.h"
 #include "document/CrcDoc.h"
+#include "model/Circuit.h"
 
 #include <unordered_map>
 
@@ -13,7 +17,7 @@ QString Quoted(const QString& s) {
 
 // One pin of a marker as the checks see it; a 1-bit marker's pin node may be missing.
 struct TEntry {
-    PLinkNode Node;
+    const TLinkNode* Node;
     QString Name;
 };
 
@@ -41,14 +45,8 @@ struct TWireWalk {
 // however many input pins share a wire.
 class TNetCensus {
 public:
-    explicit TNetCensus(const std::vector<std::unique_ptr<TLink>>& links) {
-        for (const auto& link : links)
-            for (PLinkNode n : link->Nodes)
-                n->Visit = false;
-    }
-
     // What a walk from `start` along the wires meets, without counting `start` itself.
-    TWireWalk Walk(PLinkNode start) {
+    TWireWalk Walk(const TLinkNode* start) {
         const auto [at, fresh] = FNetOf.try_emplace(start, FNets.size());
         const size_t net = at->second; // before Count grows the map
         if (fresh) Count(start);
@@ -84,49 +82,47 @@ private:
         if (size_t* n = Slot(pins, place)) --*n;
     }
 
-    // Walks the net of `start` (not walked before) once, breadth-first over the four neighbour
-    // slots, and files every node it reaches under the new net.
-    void Count(PLinkNode start) {
+    // Walks the net of `start` (filed under the new net already) once, breadth-first over the
+    // four neighbour slots, and files every node it reaches under the new net.
+    void Count(const TLinkNode* start) {
         const size_t net = FNets.size();
         TPins& pins = FNets.emplace_back();
-        std::vector<PLinkNode> reached{start};
-        start->Visit = true;
+        std::vector<const TLinkNode*> reached{start};
         for (size_t i = 0; i < reached.size(); ++i) {
-            PLinkNode n = reached[i];
+            const TLinkNode* n = reached[i];
             if (size_t* slot = Slot(pins, n->NodePlace)) ++*slot;
-            if (i > 0) FNetOf.emplace(n, net);
-            for (PLinkNode next : n->Child) {
-                if (!next || next->Visit) continue;
-                next->Visit = true;
-                reached.push_back(next);
-            }
+            for (const TLinkNode* next : n->Child)
+                if (next && FNetOf.emplace(next, net).second) reached.push_back(next);
         }
     }
 
     std::vector<TPins> FNets;
-    std::unordered_map<PLinkNode, size_t> FNetOf;
+    std::unordered_map<const TLinkNode*, size_t> FNetOf;
 };
 
 } // namespace
 
-TCircuitDoc::TFindings TCircuitDoc::DesignChecks() {
-    const std::vector<TEntry> ins = Entries(FInputList, TPinSide::Inputs);
-    const std::vector<TEntry> outs = Entries(FOutputList, TPinSide::Outputs);
+TDesignFindings DesignChecks(const TCircuit& circuit, const TProgram* program) {
+    auto source = [program](const TLinkNode* n) {
+        return n && program ? program->SourceOf(*n) : -1;
+    };
+    const std::vector<TEntry> ins = Entries(circuit.InputList, TPinSide::Inputs);
+    const std::vector<TEntry> outs = Entries(circuit.OutputList, TPinSide::Outputs);
     QStringList errors, warnings;
 
     if (ins.empty()) errors << QStringLiteral("No Inputs");
     if (outs.empty()) errors << QStringLiteral("No Outputs");
-    for (const auto& m : FInputList)
+    for (const auto& m : circuit.InputList)
         if (m->LibID() == ecInput1 && !m->MainNode())
             errors << QStringLiteral("Input: ") + Quoted(m->Name()) + QStringLiteral(" not assign");
-    for (const auto& m : FOutputList)
-        if (m->LibID() == ecOutput1 && (!m->MainNode() || !m->MainNode()->Tail))
+    for (const auto& m : circuit.OutputList)
+        if (m->LibID() == ecOutput1 && source(m->MainNode()) < 0)
             errors << QStringLiteral("Output: ") + Quoted(m->Name()) +
                           QStringLiteral(" not assign");
-    for (const auto& c : FComponentList) {
+    for (const auto& c : circuit.ComponentList) {
         const TLinkCollection& in = c->Input();
         for (size_t i = 0; i < in.size(); ++i)
-            if (!in[i] || !in[i]->Tail)
+            if (source(in[i]) < 0)
                 errors << QStringLiteral("Component input: ") +
                               Quoted(c->Name() + QLatin1Char('#') + QString::number(i)) +
                               QStringLiteral(" not assign");
@@ -137,7 +133,7 @@ TCircuitDoc::TFindings TCircuitDoc::DesignChecks() {
                               Quoted(c->Name() + QLatin1Char('#') + QString::number(i)) +
                               QStringLiteral(" not assign");
     }
-    TNetCensus nets(FLinkList);
+    TNetCensus nets;
     for (const TEntry& e : ins) {
         if (!e.Node) continue;
         const TWireWalk w = nets.Walk(e.Node);
@@ -148,11 +144,12 @@ TCircuitDoc::TFindings TCircuitDoc::DesignChecks() {
     }
 
     // Outputs driven by one source, grouped in the order of each group's first entry.
-    std::unordered_map<PLinkNode, size_t> groupOf;
+    std::unordered_map<int32_t, size_t> groupOf;
     std::vector<QStringList> groups;
     for (const TEntry& e : outs) {
-        if (!e.Node || !e.Node->Tail) continue;
-        auto [it, fresh] = groupOf.emplace(e.Node->Tail, groups.size());
+        const int32_t src = source(e.Node);
+        if (src < 0) continue;
+        auto [it, fresh] = groupOf.emplace(src, groups.size());
         if (fresh) groups.emplace_back();
         groups[it->second] << e.Name;
     }
@@ -161,12 +158,14 @@ TCircuitDoc::TFindings TCircuitDoc::DesignChecks() {
             warnings << QStringLiteral("Redundancy outputs: ") + g.join(QLatin1Char(','));
 
     // Outputs wired straight to an input pin.
-    std::unordered_map<PLinkNode, size_t> inputAt;
+    std::unordered_map<int32_t, size_t> inputAt;
     for (size_t i = 0; i < ins.size(); ++i)
-        if (ins[i].Node) inputAt.emplace(ins[i].Node, i);
+        if (ins[i].Node && ins[i].Node->Index != TLinkNode::kNoIndex)
+            inputAt.emplace(int32_t(ins[i].Node->Index), i);
     for (const TEntry& e : outs) {
-        if (!e.Node || !e.Node->Tail) continue;
-        auto it = inputAt.find(e.Node->Tail);
+        const int32_t src = source(e.Node);
+        if (src < 0) continue;
+        auto it = inputAt.find(src);
         if (it != inputAt.end())
             warnings << QStringLiteral("Redundancy IO: ") + ins[it->second].Name +
                             QStringLiteral("<->") + e.Name;
@@ -175,6 +174,10 @@ TCircuitDoc::TFindings TCircuitDoc::DesignChecks() {
     if (!errors.isEmpty()) return {1, QStringLiteral("Error"), errors};
     if (!warnings.isEmpty()) return {2, QStringLiteral("Warning"), warnings};
     return {};
+}
+
+TCircuitDoc::TFindings TCircuitDoc::DesignChecks() {
+    return ::DesignChecks(FCircuit, FSim.Program());
 }
 
 uint8_t TCircuitDoc::Analize() {

@@ -5,7 +5,7 @@
 // then one block per linked component. A component with t traced inputs gets MemoryLen - t cells
 // and its local cell e sits at block start + e - t.
 //
-// Every source pin learns its cell (Addr) before any code is emitted, so an instruction that
+// Every source pin learns its cell before any code is emitted, so an instruction that
 // reads a net driven by a component later in the order (a feedback loop) reads that driver's
 // cell, which holds its result of the previous run.
 //
@@ -14,8 +14,9 @@
 // beyond the memory) reads a constant-false cell, and a result beyond the memory goes to a cell
 // that nothing reads. Those two cells are appended after the circuit's cells only when needed.
 #include "compiler/CircuitPins.h"
-#include "document/CrcDoc.h"
+#include "compiler/CompileSteps.h"
 #include "library/Lib.h"
+#include "model/Circuit.h"
 
 #include <algorithm>
 
@@ -25,26 +26,25 @@ namespace {
 // source pin (an input operand or a pass-through), known only once that pin has its own.
 struct TSource {
     int64_t Cell = -1;
-    PLinkNode Node = nullptr;
+    const TLinkNode* Node = nullptr;
 
     static TSource None() { return {}; }
     static TSource At(int64_t cell) { return {cell, nullptr}; }
-    static TSource Of(PLinkNode node) { return {-1, node}; }
+    static TSource Of(const TLinkNode* node) { return {-1, node}; }
 };
 
 // A component that takes part in the code, with its place in the memory and in the code list.
 struct TPlaced {
-    TBaseComponent* Comp;
+    const TBaseComponent* Comp;
     const TLibComponent* Lib;
     int64_t Offset; // circuit cell of local cell e: e + Offset
     size_t CodePos; // its first slot in the code list
 };
 
 // The source node of the net on input pin `pin` of `comp`, or nil.
-PLinkNode InputSource(const TElement& comp, int pin) {
+const TLinkNode* InputSource(const TNets& nets, const TElement& comp, int pin) {
     if (pin < 0 || size_t(pin) >= comp.Input().size()) return nullptr;
-    const PLinkNode n = comp.Input()[size_t(pin)];
-    return n ? n->Tail : nullptr;
+    return nets.SourceOf(comp.Input()[size_t(pin)]);
 }
 
 // The local cells a component's register outputs take from its instructions, with the address
@@ -84,16 +84,21 @@ private:
     std::vector<TEntry> FCells;
 };
 
+// Cells by node number: a source pin's cell, -1 for none; while output cells are assigned,
+// -2 - k for a pin that takes the cell of pending entry k.
 class TLinker {
 public:
-    TLinker(int64_t memLen) : FMemLen(memLen) {}
+    TLinker(int64_t memLen, const TNets& nets, std::vector<int32_t>& cells)
+        : FMemLen(memLen), FNets(nets), FCells(cells) {}
+
+    int32_t& CellOf(const TLinkNode* n) { return FCells[n->Index]; }
 
     int64_t Relocate(uint32_t cell, const TPlaced& p) const {
         const int64_t r = int64_t(cell) + p.Offset;
         return r >= 0 && r < FMemLen ? r : -1;
     }
 
-    // Fills the Addr of every output pin of every placed component.
+    // Fills in the cell of every output pin of every placed component.
     void AssignOutputCells(const std::vector<TPlaced>& placed) {
         for (const TPlaced& p : placed)
             DescribeOutputs(p);
@@ -106,8 +111,8 @@ public:
         if (pin == -1) {
             addr = Relocate(cell, p);
         } else {
-            const PLinkNode src = InputSource(*p.Comp, pin);
-            addr = src ? src->Addr : -1;
+            const TLinkNode* src = InputSource(FNets, *p.Comp, pin);
+            addr = src ? CellOf(src) : -1;
         }
         if (addr >= 0) return uint32_t(addr);
         FZeroUsed = true;
@@ -155,7 +160,7 @@ private:
             if (record.Empty()) continue;
             auto operand = [&](uint32_t cell, int16_t pin) {
                 if (pin == -1) return TSource::At(Relocate(cell, p));
-                const PLinkNode s = InputSource(comp, pin);
+                const TLinkNode* s = InputSource(FNets, comp, pin);
                 return s ? TSource::Of(s) : TSource::None();
             };
             record.Note(c.I1, operand(c.I1, c.I1b));
@@ -170,20 +175,21 @@ private:
                 src[j] = record.Get(uint32_t(e.R));
                 set[j] = 1;
             } else if (e.Rb >= 0 && e.Rb < inputs) {
-                const PLinkNode s = InputSource(comp, e.Rb);
+                const TLinkNode* s = InputSource(FNets, comp, e.Rb);
                 src[j] = s ? TSource::Of(s) : TSource::None();
                 set[j] = 1;
             }
         }
 
         for (size_t j = 0; j < outs.size(); ++j) {
-            if (!set[j]) continue;
+            // A pin without a number of this numbering cannot be told apart: it gets no cell.
+            if (!set[j] || outs[j]->Index >= FCells.size()) continue;
             if (src[j].Node) {
-                // Marked as pending: Addr -2 - k names entry k of FPending.
-                outs[j]->Addr = int32_t(-2 - int64_t(FPending.size()));
+                // Marked as pending: -2 - k names entry k of FPending.
+                CellOf(outs[j]) = int32_t(-2 - int64_t(FPending.size()));
                 FPending.push_back({outs[j], src[j].Node});
             } else {
-                outs[j]->Addr = int32_t(src[j].Cell);
+                CellOf(outs[j]) = int32_t(src[j].Cell);
             }
         }
     }
@@ -201,13 +207,13 @@ private:
             size_t cur = i;
             for (;;) {
                 if (state[cur] == done) {
-                    value = FPending[cur].Pin->Addr;
+                    value = CellOf(FPending[cur].Pin);
                     break;
                 }
                 if (state[cur] == onPath) break; // a loop: no cell
                 state[cur] = onPath;
                 path.push_back(cur);
-                const int32_t a = FPending[cur].Target->Addr;
+                const int32_t a = CellOf(FPending[cur].Target);
                 if (a >= -1) {
                     value = a;
                     break;
@@ -215,18 +221,20 @@ private:
                 cur = size_t(-2 - int64_t(a));
             }
             for (size_t k : path) {
-                FPending[k].Pin->Addr = value;
+                CellOf(FPending[k].Pin) = value;
                 state[k] = done;
             }
         }
     }
 
     struct TPending {
-        PLinkNode Pin;
-        PLinkNode Target;
+        const TLinkNode* Pin;
+        const TLinkNode* Target;
     };
 
     int64_t FMemLen;
+    const TNets& FNets;
+    std::vector<int32_t>& FCells;
     std::vector<TPending> FPending;
     std::vector<TSource> FSrc;
     std::vector<uint8_t> FSet;
@@ -237,52 +245,59 @@ private:
 
 } // namespace
 
-void TCircuitDoc::LinkCode() {
-    // A node that linking does not assign has no cell: tracing, which always runs just before,
-    // has set every node's Addr to -1 on its pass over all nodes.
+TBuild LinkCode(const TCircuit& circuit, const TLibrary& lib, const TNets& nets,
+                std::vector<const TBaseComponent*> order) {
+    TBuild build;
+    build.Order = std::move(order);
+    // Every node starts without a cell; linking gives one to the source pins.
+    std::vector<int32_t> cells(nets.Source.size(), -1);
+    auto cellOf = [&cells](const TLinkNode* n) {
+        return n && n->Index < cells.size() ? cells[n->Index] : -1;
+    };
 
     // 1. Input cells: input pin k owns cell k (a 1-bit marker without a wire keeps its cell).
     int32_t inputCells = 0;
-    ForEachCircuitPin(FInputList, TPinSide::Inputs, [&inputCells](const TCircuitPin& pin) {
-        if (pin.Node) pin.Node->Addr = pin.Index;
+    ForEachCircuitPin(circuit.InputList, TPinSide::Inputs, [&](const TCircuitPin& pin) {
+        if (pin.Node && pin.Node->Index < cells.size()) cells[pin.Node->Index] = pin.Index;
         inputCells = pin.Index + 1;
     });
-    FInputCount = inputCells;
+    build.InputCount = inputCells;
 
     // 2. Blocks in evaluation order.
-    const TLibComponentCollection& reg = Lib().RegComponents();
+    const TLibComponentCollection& reg = lib.RegComponents();
     std::vector<TPlaced> placed;
-    placed.reserve(FComponentListSort.size());
-    int64_t base = FInputCount, consumed = 0, memLen = FInputCount;
+    placed.reserve(build.Order.size());
+    int64_t base = inputCells, consumed = 0, memLen = inputCells;
     size_t codeLen = 0;
-    for (TBaseComponent* c : FComponentListSort) {
+    for (const TBaseComponent* c : build.Order) {
         if (c->LibID() < 0 || size_t(c->LibID()) >= reg.size()) continue;
-        const TLibComponent& lib = reg[size_t(c->LibID())];
-        if (lib.MemoryLen <= 0) continue; // adds no code and no cells
+        const TLibComponent& rec = reg[size_t(c->LibID())];
+        if (rec.MemoryLen <= 0) continue; // adds no code and no cells
         int64_t traced = 0;
-        for (PLinkNode n : c->Input())
-            if (n && n->Tail) ++traced;
+        for (const TLinkNode* n : c->Input())
+            if (nets.SourceOf(n)) ++traced;
         consumed += traced;
-        memLen += lib.MemoryLen;
-        placed.push_back({c, &lib, base - consumed, codeLen});
-        base += lib.MemoryLen;
-        codeLen += lib.Code.size();
+        memLen += rec.MemoryLen;
+        placed.push_back({c, &rec, base - consumed, codeLen});
+        base += rec.MemoryLen;
+        codeLen += rec.Code.size();
     }
-    FLinkTooLarge = memLen > MaxMemoryCells;
-    if (FLinkTooLarge) {
+    build.TooLarge = memLen > MaxMemoryCells;
+    if (build.TooLarge) {
         placed.clear();
-        memLen = FInputCount;
+        memLen = inputCells;
         codeLen = 0;
     }
 
     // 3. Cells of the component outputs, before any code.
-    TLinker linker(memLen);
+    TLinker linker(memLen, nets, cells);
     linker.AssignOutputCells(placed);
 
     // 4. The code.
-    FCode.assign(codeLen, TCodeRec{});
+    TCodeList& code = build.Code;
+    code.assign(codeLen, TCodeRec{});
     for (const TPlaced& p : placed) {
-        TCodeRec* slot = FCode.data() + p.CodePos;
+        TCodeRec* slot = code.data() + p.CodePos;
         for (const TCodeRec& c : p.Lib->Code) {
             slot->I1 = linker.Operand(c.I1, c.I1b, p);
             slot->I2 = linker.Operand(c.I2, c.I2b, p);
@@ -292,27 +307,25 @@ void TCircuitDoc::LinkCode() {
         }
     }
 
-    // 5. The program: the execution form and where the markers' pins are. The memory keeps the
-    //    values of the cells that remain; new cells start at 0.
+    // 5. The program: the execution form, where the markers' pins are, and per node its net's
+    //    source and its cell.
     const size_t extra = linker.SinkUsed() ? 2 : linker.ZeroUsed() ? 1 : 0;
-    const size_t cells = size_t(memLen) + extra;
+    const size_t memCells = size_t(memLen) + extra;
     TExecCode exec;
-    exec.Build(FCode, cells);
+    exec.Build(code, memCells);
     std::vector<TProgram::TPinCells> inputs, outputs;
-    inputs.reserve(FInputList.size());
-    for (const auto& m : FInputList) {
+    inputs.reserve(circuit.InputList.size());
+    for (const auto& m : circuit.InputList) {
         TProgram::TPinCells& pins = inputs.emplace_back();
         if (m->Bits() == 1)
-            pins.push_back(m->MainNode() ? m->MainNode()->Addr : -1);
+            pins.push_back(cellOf(m->MainNode()));
         else
             for (int i = 0; i < m->Bits(); ++i)
-                pins.push_back(size_t(i) < m->Input().size() && m->Input()[size_t(i)]
-                                   ? m->Input()[size_t(i)]->Addr
-                                   : -1);
+                pins.push_back(size_t(i) < m->Input().size() ? cellOf(m->Input()[size_t(i)]) : -1);
     }
-    outputs.reserve(FOutputList.size());
-    auto sourceCell = [](PLinkNode pin) { return pin && pin->Tail ? pin->Tail->Addr : -1; };
-    for (const auto& m : FOutputList) {
+    outputs.reserve(circuit.OutputList.size());
+    auto sourceCell = [&](const TLinkNode* pin) { return cellOf(nets.SourceOf(pin)); };
+    for (const auto& m : circuit.OutputList) {
         TProgram::TPinCells& pins = outputs.emplace_back();
         if (m->Bits() == 1)
             pins.push_back(sourceCell(m->MainNode()));
@@ -320,7 +333,22 @@ void TCircuitDoc::LinkCode() {
             for (size_t i = 0; i < m->Output().size() && i < 32; ++i)
                 pins.push_back(sourceCell(m->Output()[i]));
     }
-    FSim.Load(std::make_shared<const TProgram>(std::move(exec), cells,
-                                               extra > 0 ? int32_t(memLen) : -1, std::move(inputs),
-                                               std::move(outputs)));
+    TProgram::TNodeTables tables;
+    tables.Source.resize(nets.Source.size());
+    for (size_t i = 0; i < nets.Source.size(); ++i)
+        tables.Source[i] = nets.Source[i] ? int32_t(nets.Source[i]->Index) : -1;
+    for (const auto& c : circuit.ComponentList) // a crossed mark, not a net
+        if (c->MainNode() && c->MainNode()->Index < tables.Source.size())
+            tables.Source[c->MainNode()->Index] = -1;
+    tables.Cell = std::move(cells);
+    build.Program = std::make_shared<const TProgram>(
+        std::move(exec), memCells, extra > 0 ? int32_t(memLen) : -1, std::move(inputs),
+        std::move(outputs), std::move(tables));
+    return build;
+}
+
+TBuild Compile(const TCircuit& circuit, const TLibrary& lib) {
+    TNets nets = TraceNets(circuit);
+    std::vector<const TBaseComponent*> order = SortComponents(circuit, nets);
+    return LinkCode(circuit, lib, nets, std::move(order));
 }

@@ -3,13 +3,17 @@
 #include <utility>
 
 TProgram::TProgram(TExecCode exec, size_t memLen, int32_t falseCell, std::vector<TPinCells> inputs,
-                   std::vector<TPinCells> outputs)
+                   std::vector<TPinCells> outputs, TNodeTables nodes)
     : FExec(std::move(exec)), FMemLen(memLen), FFalseCell(falseCell), FInputs(std::move(inputs)),
-      FOutputs(std::move(outputs)) {
+      FOutputs(std::move(outputs)), FNodes(std::move(nodes)) {
     // A cell outside the memory is no cell: such a pin is left alone or reads 0.
     for (auto* side : {&FInputs, &FOutputs})
         for (TPinCells& pins : *side)
             for (int32_t& cell : pins)
                 if (cell < 0 || size_t(cell) >= FMemLen) cell = -1;
     FReadsBeforeWrite = FExec.ReadsBeforeWrite();
+    // Both tables cover every node; a source number names a node of the table.
+    FNodes.Cell.resize(FNodes.Source.size(), -1);
+    for (int32_t& s : FNodes.Source)
+        if (s < -1 || (s >= 0 && size_t(s) >= FNodes.Source.size())) s = -1;
 }

@@ -6,11 +6,25 @@
 
 #include <algorithm>
 
+void TCircuitDoc::Build() {
+    // The numbers of the nodes change only with the nodes themselves; the values the wires show
+    // are kept while they still fit them.
+    if (FCircuit.NumberNodes()) FWires = {};
+    FBuild = ::Compile(FCircuit, Lib());
+    FSim.Load(FBuild.Program);
+    FHost.RepaintDocument(this);
+}
+
+void TCircuitDoc::ColorNets() {
+    // A batch document nobody sees coloured keeps no values for its wires.
+    if (FUse == TDocUse::Batch && !FHost.HighlightingLink()) return;
+    FWires = {FSim.SharedProgram(), FSim.Memory()};
+    FHost.RepaintDocument(this);
+}
+
 void TCircuitDoc::Compile() {
     ResetOutputs();
-    TraceNets();
-    SortComponents();
-    LinkCode();
+    Build();
     LoadInputs();
     RunCode();
     StoreOutputs();
@@ -29,7 +43,7 @@ void TCircuitDoc::Rerun(int runs, bool colorWires) {
 }
 
 void TCircuitDoc::ResetOutputs() {
-    for (const auto& m : FOutputList) {
+    for (const auto& m : FCircuit.OutputList) {
         if (m->LibID() == ecOutput1)
             m->SetValue(false);
         else
@@ -40,8 +54,8 @@ void TCircuitDoc::ResetOutputs() {
 
 void TCircuitDoc::LoadInputs() {
     // The markers' values go into their cells at the simulation's next pass.
-    for (size_t k = 0; k < FInputList.size(); ++k)
-        FSim.SetInput(k, FInputList[k]->Word());
+    for (size_t k = 0; k < FCircuit.InputList.size(); ++k)
+        FSim.SetInput(k, FCircuit.InputList[k]->Word());
 }
 
 void TCircuitDoc::RunCode() {
@@ -49,17 +63,15 @@ void TCircuitDoc::RunCode() {
 }
 
 void TCircuitDoc::StoreOutputs() {
-    for (size_t k = 0; k < FOutputList.size(); ++k)
-        FOutputList[k]->SetWord(FSim.Output(k));
+    for (size_t k = 0; k < FCircuit.OutputList.size(); ++k)
+        FCircuit.OutputList[k]->SetWord(FSim.Output(k));
     FHost.RepaintDocument(this);
 }
 
 // The Run command's steps with its one run replaced by runs until the memory rests.
 TSettleResult TCircuitDoc::RunUntilStable(int maxRuns) {
     ResetOutputs();
-    TraceNets();
-    SortComponents();
-    LinkCode();
+    Build();
     return Settle(maxRuns);
 }
 
@@ -80,8 +92,8 @@ TSettleResult TCircuitDoc::Settle(int maxRuns, const std::function<void()>& each
 void TCircuitDoc::ShowSimulation(const TSimulation& sim) {
     if (sim.Program() != FSim.Program()) return;
     FSim = sim;
-    for (size_t k = 0; k < FInputList.size(); ++k)
-        FInputList[k]->SetWord(sim.Input(k));
+    for (size_t k = 0; k < FCircuit.InputList.size(); ++k)
+        FCircuit.InputList[k]->SetWord(sim.Input(k));
     StoreOutputs();
     ColorWires();
 }

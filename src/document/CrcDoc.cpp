@@ -19,40 +19,14 @@ TCircuitDoc::~TCircuitDoc() {
 }
 
 void TCircuitDoc::Clear() {
-    // Every node is released once, through the link that owns it (junction references are
-    // skipped, they belong to their main link), and all of them before any link goes: a junction
-    // reference must not be looked at after its main link released the node.
-    std::vector<PLinkNode> owned;
-    for (const auto& link : FLinkList)
-        for (PLinkNode n : link->Nodes)
-            if (n && !link->IsReference(n)) owned.push_back(n);
-    for (const auto& link : FLinkList)
-        link->Nodes.clear();
-    for (PLinkNode n : owned)
-        delete n;
-    while (!FLinkList.empty())
-        FLinkList.pop_back();
     FSelectedLinkList.clear();
-    FLinkListNames.clear();
-    FCurLink = nullptr;
-
-    // The tree is rebuilt separately: the elements must not touch their items on the way out.
-    while (!FComponentList.empty()) {
-        FComponentList.back()->SetTreeNode(nullptr);
-        FComponentList.pop_back();
-    }
     FSelectedCompList.clear();
-    while (!FInputList.empty()) {
-        FInputList.back()->SetTreeNode(nullptr);
-        FInputList.pop_back();
-    }
     FSelectedInputList.clear();
-    while (!FOutputList.empty()) {
-        FOutputList.back()->SetTreeNode(nullptr);
-        FOutputList.pop_back();
-    }
     FSelectedOutputList.clear();
-    FComponentListSort.clear(); // it would only point at released components
+    FCurLink = nullptr;
+    FCircuit.Clear();
+    FBuild.Order.clear(); // it would only point at released components
+    FWires = {};          // their nodes are gone
     GeometryChanged();
     FHost.RepaintDocument(this);
 }

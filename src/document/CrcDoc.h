@@ -2,11 +2,14 @@
 // Its methods are spread over the subsystem folders; this header is their one declaration.
 #pragma once
 
+#include "compiler/Checks.h"
 #include "compiler/Code.h"
+#include "compiler/Compile.h"
 #include "compiler/ExecCode.h"
 #include "compiler/Simulation.h"
 #include "document/DocHost.h"
 #include "model/BaseCmp.h"
+#include "model/Circuit.h"
 #include "model/IO.h"
 #include "model/LinkNode.h"
 #include "model/SpatialIndex.h"
@@ -187,11 +190,7 @@ public:
     // The design checks over the state of the last Build on the unchanged circuit, as a value:
     // Result 0 no finding, 1 errors, 2 warnings only; with findings the caption ("Error" or
     // "Warning") and one line per finding.
-    struct TFindings {
-        uint8_t Result = 0;
-        QString Caption;
-        QStringList Lines;
-    };
+    using TFindings = TDesignFindings;
     TFindings DesignChecks();
     // The same, for the Compile command: with findings the host's Warning dialog gets the caption
     // and the lines. Returns the result.
@@ -210,11 +209,11 @@ public:
     // reads, and the wires are coloured by it. A simulation of another program changes nothing.
     void ShowSimulation(const TSimulation& sim);
     // Number of input cells of the last build.
-    int32_t InputCount() const { return FInputCount; }
+    int32_t InputCount() const { return FBuild.InputCount; }
     // True when the last link left every component out because the circuit would need more
     // memory cells than a document may hold (MaxMemoryCells).
-    bool LinkTooLarge() const { return FLinkTooLarge; }
-    static constexpr int64_t MaxMemoryCells = int64_t(1) << 27;
+    bool LinkTooLarge() const { return FBuild.TooLarge; }
+    static constexpr int64_t MaxMemoryCells = ::MaxMemoryCells;
 
     // ---- editing ----------------------------------------------------------------------------
     // Mouse and key handlers of the drawing surface. Coordinates are client coordinates of the
@@ -233,6 +232,11 @@ public:
     void ResetLinkMode();
     // Wire colours back to the default.
     void ResetLinkColors();
+    // The colour the wires through `node` show: by the values of the last run that coloured them
+    // (red 1, blue 0), the default colour off every traced net and when none did.
+    TNodeColor NodeColor(const TLinkNode& node) const {
+        return FWires.Program ? FWires.Program->ColorOf(node, FWires.Memory) : cDefault;
+    }
     // Joins `linkNode`, the newest node of `curLink`, to the pin under the pointer or to a
     // segment it falls strictly inside; `nFrom` is the node before it along the wire (nullptr for
     // a link's first node). A node inside its own link or running along another link's segment
@@ -339,7 +343,7 @@ public:
     TDocHost& Host() const { return FHost; }
     TLibrary& Lib() const { return FHost.Library(); }
     int32_t CellSize() const { return FCellSize; }
-    const TCodeList& Code() const { return FCode; }
+    const TCodeList& Code() const { return FBuild.Code; }
     bool Modified() const { return FModified; }
     // Sets the modified mark; clearing it (after a save) marks the current step as the saved one,
     // setting it (a document restored after a crash) leaves no step marked saved.
@@ -355,14 +359,18 @@ public:
     int32_t ScrollX() const { return FScrollX; }
     int32_t ScrollY() const { return FScrollY; }
 
-    const std::vector<std::unique_ptr<TLink>>& LinkList() const { return FLinkList; }
-    const QStringList& LinkListNames() const { return FLinkListNames; }
-    const std::vector<std::unique_ptr<TIOMarker>>& InputList() const { return FInputList; }
-    const std::vector<std::unique_ptr<TIOMarker>>& OutputList() const { return FOutputList; }
-    const std::vector<std::unique_ptr<TBaseComponent>>& ComponentList() const {
-        return FComponentList;
+    const std::vector<std::unique_ptr<TLink>>& LinkList() const { return FCircuit.LinkList; }
+    const QStringList& LinkListNames() const { return FCircuit.LinkListNames; }
+    const std::vector<std::unique_ptr<TIOMarker>>& InputList() const { return FCircuit.InputList; }
+    const std::vector<std::unique_ptr<TIOMarker>>& OutputList() const {
+        return FCircuit.OutputList;
     }
-    const std::vector<TBaseComponent*>& ComponentListSort() const { return FComponentListSort; }
+    const std::vector<std::unique_ptr<TBaseComponent>>& ComponentList() const {
+        return FCircuit.ComponentList;
+    }
+    // The circuit itself, and the components in the evaluation order of the last build.
+    const TCircuit& Circuit() const { return FCircuit; }
+    const std::vector<const TBaseComponent*>& ComponentListSort() const { return FBuild.Order; }
     const std::vector<TBaseComponent*>& SelectedCompList() const { return FSelectedCompList; }
     const std::vector<TIOMarker*>& SelectedInputList() const { return FSelectedInputList; }
     const std::vector<TIOMarker*>& SelectedOutputList() const { return FSelectedOutputList; }
@@ -376,18 +384,16 @@ private:
     TDocHost& FHost;
     TDocUse FUse = TDocUse::Editing;
 
-    // circuit
-    std::vector<std::unique_ptr<TBaseComponent>> FComponentList;
-    std::vector<std::unique_ptr<TIOMarker>> FInputList;
-    std::vector<std::unique_ptr<TIOMarker>> FOutputList;
-    std::vector<std::unique_ptr<TLink>> FLinkList;
-    QStringList FLinkListNames;
+    TCircuit FCircuit;
 
-    // compiled state
-    std::vector<TBaseComponent*> FComponentListSort;
+    // compiled state: the last build (its program is the simulation's), and the program and
+    // memory the wires show the values of (no program: no colours)
+    TBuild FBuild;
     TSimulation FSim;
-    TCodeList FCode;
-    int32_t FInputCount = 0;
+    struct TWireValues {
+        std::shared_ptr<const TProgram> Program;
+        TMemory Memory;
+    } FWires;
 
     // file support
     std::vector<bool> FInsertedFlags;
@@ -444,16 +450,11 @@ private:
     QRect Area(bool selectedOnly) const;
 
     // compiler, checks and run: the private steps of Build and Compile
-    void TraceNets();
-    void SortComponents();
-    void SortComponent(TBaseComponent* component);
-    void LinkCode();
     void ColorNets();
     void ResetOutputs();
     void LoadInputs();
     void RunCode();
     void StoreOutputs();
-    bool FLinkTooLarge = false;
 
     // document tree: a tree taken over by another document, or destroyed, makes this document
     // forget its items (they are gone or belong to the other document now)

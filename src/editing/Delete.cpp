@@ -57,9 +57,9 @@ void TCircuitDoc::DeleteComponents() {
 
     const bool elements =
         !FSelectedCompList.empty() || !FSelectedInputList.empty() || !FSelectedOutputList.empty();
-    DestroySelected(FComponentList, FSelectedCompList);
-    DestroySelected(FInputList, FSelectedInputList);
-    DestroySelected(FOutputList, FSelectedOutputList);
+    DestroySelected(FCircuit.ComponentList, FSelectedCompList);
+    DestroySelected(FCircuit.InputList, FSelectedInputList);
+    DestroySelected(FCircuit.OutputList, FSelectedOutputList);
     // Elements after a removed one moved down a place: the spatial index is built anew (removed
     // links saw to that themselves).
     if (elements) GeometryChanged();

@@ -39,20 +39,20 @@ bool TCircuitDoc::PasteCircuit(const QByteArray& bytes, std::optional<QPoint> at
 void TCircuitDoc::SelectAll() {
     ResetLinkMode();
     ResetSelection();
-    for (const auto& c : FComponentList) {
+    for (const auto& c : FCircuit.ComponentList) {
         FSelectedCompList.push_back(c.get());
         SelectElement(*c);
     }
-    for (const auto& m : FInputList) {
+    for (const auto& m : FCircuit.InputList) {
         FSelectedInputList.push_back(m.get());
         SelectElement(*m);
     }
-    for (const auto& m : FOutputList) {
+    for (const auto& m : FCircuit.OutputList) {
         FSelectedOutputList.push_back(m.get());
         SelectElement(*m);
     }
-    for (size_t i = 0; i < FLinkList.size(); ++i) {
-        FSelectedLinkList.push_back(FLinkList[i].get());
+    for (size_t i = 0; i < FCircuit.LinkList.size(); ++i) {
+        FSelectedLinkList.push_back(FCircuit.LinkList[i].get());
         if (FTreeView && FTreeView->Owner() == this && FLinksRoot)
             if (QStandardItem* item = FLinksRoot->child(int(i))) FTreeView->SelectAdd(item);
     }

@@ -47,17 +47,17 @@ PLinkNode* TCircuitDoc::PinSlot(TConnectorType kind, int32_t compIndex, int32_t 
     switch (kind) {
     case ctInput:
     case ctOutput:
-        if (size_t(compIndex) >= FComponentList.size()) return nullptr;
-        el = FComponentList[size_t(compIndex)].get();
+        if (size_t(compIndex) >= FCircuit.ComponentList.size()) return nullptr;
+        el = FCircuit.ComponentList[size_t(compIndex)].get();
         output = kind == ctOutput;
         break;
     case ctSingInput:
-        if (size_t(compIndex) >= FInputList.size()) return nullptr;
-        el = FInputList[size_t(compIndex)].get();
+        if (size_t(compIndex) >= FCircuit.InputList.size()) return nullptr;
+        el = FCircuit.InputList[size_t(compIndex)].get();
         break;
     case ctSingOutput:
-        if (size_t(compIndex) >= FOutputList.size()) return nullptr;
-        el = FOutputList[size_t(compIndex)].get();
+        if (size_t(compIndex) >= FCircuit.OutputList.size()) return nullptr;
+        el = FCircuit.OutputList[size_t(compIndex)].get();
         output = true;
         break;
     default:
@@ -88,7 +88,7 @@ bool TCircuitDoc::LinkIntersect(PLinkNode& nFrom, PLinkNode& linkNode, TLink* cu
     if (sc.SelConnector == ctNone) {
         const TSegmentHit hit = SegmentAt(node->X, node->Y, node);
         if (hit.Link < 0) return false;
-        TLink* link = FLinkList[size_t(hit.Link)].get();
+        TLink* link = FCircuit.LinkList[size_t(hit.Link)].get();
         auto& nodes = link->Nodes;
         const size_t k = size_t(hit.Segment);
         PLinkNode s = nodes[k], t = nodes[k + 1];

@@ -72,14 +72,15 @@ void TCircuitDoc::EraseLink(size_t index) {
     // The links after it move down a place: the spatial index is built anew. Without any (a wire
     // dropped right after it was started) nothing else changes place, and a list shorter than
     // the index knows has it built anew anyway.
-    if (index + 1 < FLinkList.size()) GeometryChanged();
-    TLink* link = FLinkList[index].get();
+    if (index + 1 < FCircuit.LinkList.size()) GeometryChanged();
+    TLink* link = FCircuit.LinkList[index].get();
     if (FTreeView && FLinksRoot && int(index) < FLinksRoot->rowCount())
         FLinksRoot->removeRow(int(index));
-    if (qsizetype(index) < FLinkListNames.size()) FLinkListNames.removeAt(qsizetype(index));
+    if (qsizetype(index) < FCircuit.LinkListNames.size())
+        FCircuit.LinkListNames.removeAt(qsizetype(index));
     FSelectedLinkList.erase(std::remove(FSelectedLinkList.begin(), FSelectedLinkList.end(), link),
                             FSelectedLinkList.end());
-    FLinkList.erase(FLinkList.begin() + std::ptrdiff_t(index));
+    FCircuit.LinkList.erase(FCircuit.LinkList.begin() + std::ptrdiff_t(index));
     // The link being drawn is gone: drawing ends.
     if (FCurLink == link) {
         FCurLink = nullptr;
@@ -88,9 +89,9 @@ void TCircuitDoc::EraseLink(size_t index) {
 }
 
 void TCircuitDoc::DeleteEmptyLink(TLink* link) {
-    auto it = std::find_if(FLinkList.begin(), FLinkList.end(),
+    auto it = std::find_if(FCircuit.LinkList.begin(), FCircuit.LinkList.end(),
                            [link](const auto& l) { return l.get() == link; });
-    if (!link || it == FLinkList.end()) return;
+    if (!link || it == FCircuit.LinkList.end()) return;
     ReleaseLinkNodes(link);
-    EraseLink(size_t(it - FLinkList.begin()));
+    EraseLink(size_t(it - FCircuit.LinkList.begin()));
 }

@@ -29,8 +29,8 @@ PLinkNode NewNode(int32_t x, int32_t y, TLink* owner) {
 int32_t TCircuitDoc::CurLinkID() const {
     if (!FCurLink) return -1;
     // Searched from the end: a wire being drawn is usually the newest link.
-    for (size_t i = FLinkList.size(); i-- > 0;)
-        if (FLinkList[i].get() == FCurLink) return int32_t(i);
+    for (size_t i = FCircuit.LinkList.size(); i-- > 0;)
+        if (FCircuit.LinkList[i].get() == FCurLink) return int32_t(i);
     return -1;
 }
 
@@ -59,9 +59,9 @@ void TCircuitDoc::StartLink() {
     TLink* l = link.get();
     const QString name = GenerateElementName(QStringLiteral("Link"));
     AddElementToTree(FLinksRoot, name, l, ccLink);
-    FLinkListNames.append(name);
+    FCircuit.LinkListNames.append(name);
     PLinkNode node = NewNode(FMovX, FMovY, l);
-    FLinkList.push_back(std::move(link));
+    FCircuit.LinkList.push_back(std::move(link));
     FCurLink = l;
     l->Nodes.push_back(node);
     // The first node may land on a free pin or inside another link; drawing goes on either way.
@@ -174,7 +174,5 @@ void TCircuitDoc::DblClick(Qt::KeyboardModifiers shift) {
 }
 
 void TCircuitDoc::ResetLinkColors() {
-    for (const auto& link : FLinkList)
-        for (PLinkNode n : link->Nodes)
-            if (n) n->Color = cDefault;
+    FWires = {};
 }

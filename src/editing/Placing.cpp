@@ -24,7 +24,7 @@ void TCircuitDoc::PlaceElement(int32_t code, Qt::KeyboardModifiers shift) {
         marker->SetName(
             GenerateElementName(input ? QStringLiteral("Input") : QStringLiteral("Output")));
         TIOMarker* m = marker.get();
-        (input ? FInputList : FOutputList).push_back(std::move(marker));
+        (input ? FCircuit.InputList : FCircuit.OutputList).push_back(std::move(marker));
         (input ? FSelectedInputList : FSelectedOutputList).push_back(m);
         element = m;
         item = m;
@@ -36,7 +36,7 @@ void TCircuitDoc::PlaceElement(int32_t code, Qt::KeyboardModifiers shift) {
         component->SetPosition(FMovX, FMovY);
         component->SetName(GenerateElementName(rec.ClassName));
         TBaseComponent* cmp = component.get();
-        FComponentList.push_back(std::move(component));
+        FCircuit.ComponentList.push_back(std::move(component));
         FSelectedCompList.push_back(cmp);
         element = cmp;
         item = cmp;

@@ -85,10 +85,10 @@ bool StrictlyInside(const TLinkNode& s, const TLinkNode& t, int32_t x, int32_t y
 // ---- the index ------------------------------------------------------------------------------
 
 const TBoxGrid& TCircuitDoc::Spatial(TIndexKind kind) const {
-    const size_t size = kind == ikComponents ? FComponentList.size()
-                        : kind == ikInputs   ? FInputList.size()
-                        : kind == ikOutputs  ? FOutputList.size()
-                                             : FLinkList.size();
+    const size_t size = kind == ikComponents ? FCircuit.ComponentList.size()
+                        : kind == ikInputs   ? FCircuit.InputList.size()
+                        : kind == ikOutputs  ? FCircuit.OutputList.size()
+                                             : FCircuit.LinkList.size();
     TBoxGrid& g = FSpatial[kind];
     // Built anew when older than the last change, when its list is shorter than at the build, or
     // when there are too many objects to test on every search.
@@ -111,17 +111,17 @@ const TBoxGrid& TCircuitDoc::Spatial(TIndexKind kind) const {
     };
     switch (kind) {
     case ikComponents:
-        elements(FComponentList);
+        elements(FCircuit.ComponentList);
         break;
     case ikInputs:
-        elements(FInputList);
+        elements(FCircuit.InputList);
         break;
     case ikOutputs:
-        elements(FOutputList);
+        elements(FCircuit.OutputList);
         break;
     case ikLinks:
-        for (size_t i = 0; i < FLinkList.size(); ++i)
-            LinkBoxes(*FLinkList[i], uint32_t(i), boxes);
+        for (size_t i = 0; i < FCircuit.LinkList.size(); ++i)
+            LinkBoxes(*FCircuit.LinkList[i], uint32_t(i), boxes);
         break;
     }
     g.Build(kGridArea, size, std::move(boxes));
@@ -186,13 +186,13 @@ int64_t TCircuitDoc::IndexOf(TIndexKind kind, const void* object, int64_t hint) 
     };
     switch (kind) {
     case ikComponents:
-        return find(FComponentList);
+        return find(FCircuit.ComponentList);
     case ikInputs:
-        return find(FInputList);
+        return find(FCircuit.InputList);
     case ikOutputs:
-        return find(FOutputList);
+        return find(FCircuit.OutputList);
     default:
-        return find(FLinkList);
+        return find(FCircuit.LinkList);
     }
 }
 
@@ -251,9 +251,9 @@ TSelectedConnector TCircuitDoc::ConnectorAt(int64_t px, int64_t py) {
     };
 
     // 1. Components, in list order: the first pin hit ends their search.
-    Spatial(ikComponents).At(px, py, FComponentList.size(), ids);
+    Spatial(ikComponents).At(px, py, FCircuit.ComponentList.size(), ids);
     for (uint32_t i : ids) {
-        const TBaseComponent& cmp = *FComponentList[i];
+        const TBaseComponent& cmp = *FCircuit.ComponentList[i];
         const int64_t fx = cmp.X(), fy = cmp.Y(), w = cmp.Width();
         // Pin zones lie within one cell left of the body or right of it.
         if (px <= fx - c || px >= fx + w + c) continue;
@@ -283,9 +283,9 @@ TSelectedConnector TCircuitDoc::ConnectorAt(int64_t px, int64_t py) {
 
     // 2. Input markers, searched also after a component pin was hit: a later hit wins, and a
     //    1-bit marker's hit ends the search.
-    Spatial(ikInputs).At(px, py, FInputList.size(), ids);
+    Spatial(ikInputs).At(px, py, FCircuit.InputList.size(), ids);
     for (uint32_t i : ids) {
-        const TIOMarker& m = *FInputList[i];
+        const TIOMarker& m = *FCircuit.InputList[i];
         const int64_t fx = m.X(), fy = m.Y();
         if (m.Bits() == 1) {
             if (fx + c < px && px < fx + c + c / 2 && fy < py && py < fy + c) {
@@ -303,9 +303,9 @@ TSelectedConnector TCircuitDoc::ConnectorAt(int64_t px, int64_t py) {
     }
 
     // 3. Output markers, the same way.
-    Spatial(ikOutputs).At(px, py, FOutputList.size(), ids);
+    Spatial(ikOutputs).At(px, py, FCircuit.OutputList.size(), ids);
     for (uint32_t i : ids) {
-        const TIOMarker& m = *FOutputList[i];
+        const TIOMarker& m = *FCircuit.OutputList[i];
         const int64_t fx = m.X(), fy = m.Y();
         if (m.Bits() == 1) {
             if (fx - c / 2 < px && px < fx && fy < py && py < fy + c) {
@@ -331,9 +331,9 @@ TSelectedConnector TCircuitDoc::ConnectorAt(int64_t px, int64_t py) {
 
 TSegmentHit TCircuitDoc::SegmentAt(int32_t x, int32_t y, const TLinkNode* skip) {
     std::vector<uint32_t> ids;
-    Spatial(ikLinks).At(x, y, FLinkList.size(), ids);
+    Spatial(ikLinks).At(x, y, FCircuit.LinkList.size(), ids);
     for (uint32_t i : ids) {
-        const auto& nodes = FLinkList[i]->Nodes;
+        const auto& nodes = FCircuit.LinkList[i]->Nodes;
         for (size_t k = 0; k + 1 < nodes.size(); ++k) {
             const TLinkNode* s = nodes[k];
             const TLinkNode* t = nodes[k + 1];
@@ -346,7 +346,7 @@ TSegmentHit TCircuitDoc::SegmentAt(int32_t x, int32_t y, const TLinkNode* skip) 
 
 void TCircuitDoc::CandidatesIn(TIndexKind kind, QPoint from, QPoint to,
                                std::vector<uint32_t>& ids) const {
-    const size_t sizes[] = {FComponentList.size(), FInputList.size(), FOutputList.size(),
-                            FLinkList.size()};
+    const size_t sizes[] = {FCircuit.ComponentList.size(), FCircuit.InputList.size(),
+                            FCircuit.OutputList.size(), FCircuit.LinkList.size()};
     Spatial(kind).In(TBox::Span(from.x(), from.y(), to.x(), to.y()), sizes[kind], ids);
 }

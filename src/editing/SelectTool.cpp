@@ -116,17 +116,19 @@ void TCircuitDoc::SelectInRect(QPoint from, QPoint to) {
     std::vector<uint32_t> ids;
     CandidatesIn(ikComponents, from, to, ids);
     for (uint32_t i : ids)
-        if (TBaseComponent* c = FComponentList[i].get(); Touches(*c, r))
+        if (TBaseComponent* c = FCircuit.ComponentList[i].get(); Touches(*c, r))
             addElement(c, FSelectedCompList);
     CandidatesIn(ikInputs, from, to, ids);
     for (uint32_t i : ids)
-        if (TIOMarker* m = FInputList[i].get(); Touches(*m, r)) addElement(m, FSelectedInputList);
+        if (TIOMarker* m = FCircuit.InputList[i].get(); Touches(*m, r))
+            addElement(m, FSelectedInputList);
     CandidatesIn(ikOutputs, from, to, ids);
     for (uint32_t i : ids)
-        if (TIOMarker* m = FOutputList[i].get(); Touches(*m, r)) addElement(m, FSelectedOutputList);
+        if (TIOMarker* m = FCircuit.OutputList[i].get(); Touches(*m, r))
+            addElement(m, FSelectedOutputList);
     CandidatesIn(ikLinks, from, to, ids);
     for (uint32_t i : ids)
-        if (TLink* l = FLinkList[i].get(); !selectedLinks.count(l) && Touches(*l, r))
+        if (TLink* l = FCircuit.LinkList[i].get(); !selectedLinks.count(l) && Touches(*l, r))
             addLink(l, int64_t(i));
     DocRepaint();
 }

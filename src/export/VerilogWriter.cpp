@@ -17,8 +17,9 @@
 #include "export/VerilogWriter.h"
 #include "files/WriteFile.h"
 
-#include "document/CrcDoc.h"
+#include "compiler/Program.h"
 #include "library/Lib.h"
+#include "model/Circuit.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -266,20 +267,19 @@ QString TVerilogWriter::ModuleNameFor(const QString& circuitPath) {
     return QFileInfo(circuitPath).completeBaseName();
 }
 
-QByteArray TVerilogWriter::Text(const QString& topName) {
+QByteArray TVerilogWriter::Text(const QString& topName) const {
     QString text;
     QTextStream out(&text);
 
-    // 1. Trace, order and link: every pin learns the source of its net.
-    FDoc.Build();
-    const TLibComponentCollection& reg = FDoc.Lib().RegComponents();
+    // 1. The build says the source of every pin's net.
+    const TLibComponentCollection& reg = FLib.RegComponents();
     auto classOf = [&](const TBaseComponent& c) -> const TLibComponent* {
         return c.LibID() >= 0 && size_t(c.LibID()) < reg.size() ? &reg[size_t(c.LibID())] : nullptr;
     };
 
     // 2. One module per class the drawing uses, in library order.
     std::map<int32_t, TClassPorts> classes;
-    for (const auto& c : FDoc.ComponentList())
+    for (const auto& c : FCircuit.ComponentList)
         if (const TLibComponent* lib = classOf(*c)) classes.emplace(c->LibID(), PortsOf(*lib));
     TNameScope modules;
     std::map<int32_t, QString> moduleNames;
@@ -294,17 +294,17 @@ QByteArray TVerilogWriter::Text(const QString& topName) {
 
     // 3. Ports: one per marker, inputs first, in list order.
     TNameScope scope;
-    std::unordered_map<const TLinkNode*, QString> sources; // source pin -> what carries it
+    std::unordered_map<uint32_t, QString> sources; // source pin's number -> what carries it
     QStringList decls;
-    for (const auto& m : FDoc.InputList()) {
+    for (const auto& m : FCircuit.InputList) {
         const QString port = scope.Take(m->Name());
         const int bits = m->Bits();
         decls << QStringLiteral("    input wire ") + Range(bits) + port;
         if (bits == 1) {
-            if (m->MainNode()) sources[m->MainNode()] = port;
+            if (m->MainNode()) sources[m->MainNode()->Index] = port;
         } else {
             for (size_t k = 0; k < m->Input().size(); ++k)
-                if (m->Input()[k]) sources[m->Input()[k]] = BitOf(port, bits, int(k));
+                if (m->Input()[k]) sources[m->Input()[k]->Index] = BitOf(port, bits, int(k));
         }
     }
     struct TOutPort {
@@ -312,7 +312,7 @@ QByteArray TVerilogWriter::Text(const QString& topName) {
         const TIOMarker* Marker;
     };
     std::vector<TOutPort> outPorts;
-    for (const auto& m : FDoc.OutputList()) {
+    for (const auto& m : FCircuit.OutputList) {
         outPorts.push_back({scope.Take(m->Name()), m.get()});
         decls << QStringLiteral("    output wire ") + Range(m->Bits()) + outPorts.back().Name;
     }
@@ -322,15 +322,15 @@ QByteArray TVerilogWriter::Text(const QString& topName) {
 
     // 4. Instance names, then one wire per component output pin, named after its link.
     std::unordered_map<const TLink*, int> linkIndex;
-    for (size_t i = 0; i < FDoc.LinkList().size(); ++i)
-        linkIndex[FDoc.LinkList()[i].get()] = int(i);
-    const QStringList& linkNames = FDoc.LinkListNames();
+    for (size_t i = 0; i < FCircuit.LinkList.size(); ++i)
+        linkIndex[FCircuit.LinkList[i].get()] = int(i);
+    const QStringList& linkNames = FCircuit.LinkListNames;
     std::vector<QString> instances;
-    for (const auto& c : FDoc.ComponentList())
+    for (const auto& c : FCircuit.ComponentList)
         instances.push_back(scope.Take(c->Name()));
     QStringList wires;
-    for (size_t i = 0; i < FDoc.ComponentList().size(); ++i) {
-        const TBaseComponent& c = *FDoc.ComponentList()[i];
+    for (size_t i = 0; i < FCircuit.ComponentList.size(); ++i) {
+        const TBaseComponent& c = *FCircuit.ComponentList[i];
         if (!classOf(c)) continue;
         const TClassPorts& ports = classes.at(c.LibID());
         for (size_t j = 0; j < c.Output().size() && j < size_t(ports.Out.size()); ++j) {
@@ -341,22 +341,23 @@ QByteArray TVerilogWriter::Text(const QString& topName) {
                 it != linkIndex.end() && it->second < linkNames.size())
                 name = linkNames.at(it->second);
             if (name.isEmpty()) name = c.Name() + QLatin1Char('_') + ports.Out.at(int(j));
-            sources[pin] = scope.Take(name);
-            wires << sources[pin];
+            sources[pin->Index] = scope.Take(name);
+            wires << sources[pin->Index];
         }
     }
     for (const QString& w : wires)
         out << "    wire " << w << ";\n";
     if (!wires.isEmpty()) out << "\n";
     auto netOf = [&](PLinkNode pin) {
-        if (!pin || !pin->Tail) return kZero;
-        const auto it = sources.find(pin->Tail);
+        const int32_t src = pin ? FProgram.SourceOf(*pin) : -1;
+        if (src < 0) return kZero;
+        const auto it = sources.find(uint32_t(src));
         return it == sources.end() ? kZero : it->second;
     };
 
     // 5. The instances, in placement order.
-    for (size_t i = 0; i < FDoc.ComponentList().size(); ++i) {
-        const TBaseComponent& c = *FDoc.ComponentList()[i];
+    for (size_t i = 0; i < FCircuit.ComponentList.size(); ++i) {
+        const TBaseComponent& c = *FCircuit.ComponentList[i];
         if (!classOf(c)) {
             out << "    // " << c.Name() << ": its class is not in the library\n";
             continue;
@@ -370,7 +371,7 @@ QByteArray TVerilogWriter::Text(const QString& topName) {
         for (int j = 0; j < ports.Out.size(); ++j) {
             const PLinkNode pin = size_t(j) < c.Output().size() ? c.Output()[size_t(j)] : nullptr;
             conns << QStringLiteral("        .%1(%2)")
-                         .arg(ports.Out.at(j), pin ? sources.at(pin) : QString());
+                         .arg(ports.Out.at(j), pin ? sources.at(pin->Index) : QString());
         }
         out << "    " << moduleNames.at(c.LibID()) << " " << instances[i] << " (\n"
             << conns.join(QStringLiteral(",\n")) << "\n    );\n";
@@ -396,6 +397,6 @@ QByteArray TVerilogWriter::Text(const QString& topName) {
     return text.toUtf8();
 }
 
-bool TVerilogWriter::Write(const QString& path, const QString& topName, QString* error) {
+bool TVerilogWriter::Write(const QString& path, const QString& topName, QString* error) const {
     return WriteFileInOneStep(path, Text(topName), error);
 }

@@ -6,17 +6,21 @@
 #include <QByteArray>
 #include <QString>
 
-class TCircuitDoc;
+class TCircuit;
+class TLibrary;
+class TProgram;
 
 class TVerilogWriter {
 public:
-    // `doc` is built (traced, ordered, linked) by Text(); nothing else in it changes.
-    explicit TVerilogWriter(TCircuitDoc& doc) : FDoc(doc) {}
+    // `program` is the build of `circuit` as it is now, with the components of `lib`: the writer
+    // takes the nets from it. Nothing is changed.
+    TVerilogWriter(const TCircuit& circuit, const TLibrary& lib, const TProgram& program)
+        : FCircuit(circuit), FLib(lib), FProgram(program) {}
 
     // The whole text, top module `topName` last. The same circuit gives the same bytes.
-    QByteArray Text(const QString& topName);
+    QByteArray Text(const QString& topName) const;
     // Writes Text(topName) to `path` in one step; false with the file system's message.
-    bool Write(const QString& path, const QString& topName, QString* error = nullptr);
+    bool Write(const QString& path, const QString& topName, QString* error = nullptr) const;
 
     // `name` as a Verilog identifier: as it is when it is a legal one and no keyword, otherwise
     // escaped ("\name " with characters outside printable ASCII and blanks replaced by "_").
@@ -25,5 +29,7 @@ public:
     static QString ModuleNameFor(const QString& circuitPath);
 
 private:
-    TCircuitDoc& FDoc;
+    const TCircuit& FCircuit;
+    const TLibrary& FLib;
+    const TProgram& FProgram;
 };

@@ -44,9 +44,9 @@ QByteArray TCircuitDoc::SaveToBytes() {
     TLeWriter w(out);
 
     std::unordered_map<const TLink*, int32_t> linkIndex;
-    linkIndex.reserve(FLinkList.size());
-    for (size_t i = 0; i < FLinkList.size(); ++i)
-        linkIndex.emplace(FLinkList[i].get(), int32_t(i));
+    linkIndex.reserve(FCircuit.LinkList.size());
+    for (size_t i = 0; i < FCircuit.LinkList.size(); ++i)
+        linkIndex.emplace(FCircuit.LinkList[i].get(), int32_t(i));
     auto linkPos = [&](const TLink* l) {
         auto it = l ? linkIndex.find(l) : linkIndex.end();
         return it == linkIndex.end() ? -1 : it->second;
@@ -55,12 +55,13 @@ QByteArray TCircuitDoc::SaveToBytes() {
     // Section 1, and the node numbers: every node gets the position of its full entry (for a
     // junction the entry under its main link; its reference entry under the crossed link
     // carries the same number).
-    w.I32(int32_t(FLinkList.size()));
+    w.I32(int32_t(FCircuit.LinkList.size()));
     FInsertedFlags.clear();
     int32_t pos = 0;
-    for (size_t i = 0; i < FLinkList.size(); ++i) {
-        const TLink& link = *FLinkList[i];
-        w.String(i < size_t(FLinkListNames.size()) ? FLinkListNames.at(qsizetype(i)) : QString());
+    for (size_t i = 0; i < FCircuit.LinkList.size(); ++i) {
+        const TLink& link = *FCircuit.LinkList[i];
+        w.String(i < size_t(FCircuit.LinkListNames.size()) ? FCircuit.LinkListNames.at(qsizetype(i))
+                                                           : QString());
         int32_t count = 0;
         for (PLinkNode n : link.Nodes) {
             if (!n) continue;
@@ -73,9 +74,9 @@ QByteArray TCircuitDoc::SaveToBytes() {
     }
 
     // Section 2.
-    const auto compIndex = IndexMap(FComponentList);
-    const auto inIndex = IndexMap(FInputList);
-    const auto outIndex = IndexMap(FOutputList);
+    const auto compIndex = IndexMap(FCircuit.ComponentList);
+    const auto inIndex = IndexMap(FCircuit.InputList);
+    const auto outIndex = IndexMap(FCircuit.OutputList);
     auto ownerPos = [&](const TLinkNode& n) {
         const std::unordered_map<const TElement*, int32_t>* m = nullptr;
         switch (n.NodePlace) {
@@ -95,7 +96,7 @@ QByteArray TCircuitDoc::SaveToBytes() {
         auto it = n.CmpOwnerPtr ? m->find(n.CmpOwnerPtr) : m->end();
         return it == m->end() ? -1 : it->second;
     };
-    for (const auto& link : FLinkList) {
+    for (const auto& link : FCircuit.LinkList) {
         for (PLinkNode n : link->Nodes) {
             if (!n) continue;
             w.U8(link->IsReference(n) ? 1 : 0);
@@ -114,8 +115,8 @@ QByteArray TCircuitDoc::SaveToBytes() {
 
     // Section 3.
     const auto& reg = Lib().RegComponents();
-    w.I32(int32_t(FComponentList.size()));
-    for (const auto& c : FComponentList) {
+    w.I32(int32_t(FCircuit.ComponentList.size()));
+    for (const auto& c : FCircuit.ComponentList) {
         w.String(c->Name());
         w.String(c->LibID() >= 0 && size_t(c->LibID()) < reg.size()
                      ? reg[size_t(c->LibID())].CompKey
@@ -130,7 +131,7 @@ QByteArray TCircuitDoc::SaveToBytes() {
     }
 
     // Sections 4 and 5.
-    for (const auto* list : {&FInputList, &FOutputList}) {
+    for (const auto* list : {&FCircuit.InputList, &FCircuit.OutputList}) {
         w.I32(int32_t(list->size()));
         for (const auto& m : *list) {
             w.String(m->Name());
@@ -172,8 +173,8 @@ TCircuitDoc::TLoadStatus TCircuitDoc::LoadFromBytes(const QByteArray& data,
                 *componentName = reader.UnknownComponent();
             return status;
         }
-        reader.MoveInto(FLinkList, FLinkListNames, FComponentList, FInputList, FOutputList,
-                        FInsertedFlags);
+        reader.MoveInto(FCircuit.LinkList, FCircuit.LinkListNames, FCircuit.ComponentList,
+                        FCircuit.InputList, FCircuit.OutputList, FInsertedFlags);
     }
 #ifdef WB_CHECK_INVARIANTS
     // The reader checks what it reads as it goes; checking builds also hold the circuit to every

@@ -107,7 +107,6 @@ bool TCircuitFileReader::ReadEntries() {
             n->NodeType = TNodeType(type);
             n->NodePlace = TConnectorType(en.Place);
             n->SIndex = en.Number;
-            n->Color = cDefault;
             FNodes[p] = std::move(n);
         }
     }

@@ -23,11 +23,11 @@ template <class T> void AddOnce(std::vector<T*>& list, T* p) {
 } // namespace
 
 void TCircuitDoc::ForgetTreeItems() {
-    for (const auto& e : FInputList)
+    for (const auto& e : FCircuit.InputList)
         e->SetTreeNode(nullptr);
-    for (const auto& e : FOutputList)
+    for (const auto& e : FCircuit.OutputList)
         e->SetTreeNode(nullptr);
-    for (const auto& e : FComponentList)
+    for (const auto& e : FCircuit.ComponentList)
         e->SetTreeNode(nullptr);
     FInputsRoot = FOutputsRoot = FComponentsRoot = FLinksRoot = nullptr;
 }
@@ -61,15 +61,16 @@ void TCircuitDoc::LoadDocToTree() {
         }
         FTreeView->AddItems(group, items);
     };
-    addElements(FInputsRoot, FInputList, 1);
-    addElements(FOutputsRoot, FOutputList, 1);
-    addElements(FComponentsRoot, FComponentList, 0);
+    addElements(FInputsRoot, FCircuit.InputList, 1);
+    addElements(FOutputsRoot, FCircuit.OutputList, 1);
+    addElements(FComponentsRoot, FCircuit.ComponentList, 0);
     QList<QStandardItem*> links;
-    links.reserve(qsizetype(FLinkList.size()));
-    for (size_t i = 0; i < FLinkList.size(); ++i)
-        links.append(FTreeView->NewItem(
-            i < size_t(FLinkListNames.size()) ? FLinkListNames.at(qsizetype(i)) : QString(),
-            PtrData(FLinkList[i].get()), 2));
+    links.reserve(qsizetype(FCircuit.LinkList.size()));
+    for (size_t i = 0; i < FCircuit.LinkList.size(); ++i)
+        links.append(FTreeView->NewItem(i < size_t(FCircuit.LinkListNames.size())
+                                            ? FCircuit.LinkListNames.at(qsizetype(i))
+                                            : QString(),
+                                        PtrData(FCircuit.LinkList[i].get()), 2));
     FTreeView->AddItems(FLinksRoot, links);
 }
 
@@ -106,7 +107,7 @@ void TCircuitDoc::SelectTreeNodeComponents(QStandardItem* item) {
     if (!group || !p) {
         // The root or a group item: nothing to select.
     } else if (group == FInputsRoot || group == FOutputsRoot) {
-        auto& list = group == FInputsRoot ? FInputList : FOutputList;
+        auto& list = group == FInputsRoot ? FCircuit.InputList : FCircuit.OutputList;
         auto& selected = group == FInputsRoot ? FSelectedInputList : FSelectedOutputList;
         if (TIOMarker* m = FindIn(list, p)) {
             AddOnce(selected, m);
@@ -114,26 +115,26 @@ void TCircuitDoc::SelectTreeNodeComponents(QStandardItem* item) {
             addPinLinks(*m);
         }
     } else if (group == FComponentsRoot) {
-        if (TBaseComponent* c = FindIn(FComponentList, p)) {
+        if (TBaseComponent* c = FindIn(FCircuit.ComponentList, p)) {
             AddOnce(FSelectedCompList, c);
             SelectElement(*c);
             addPinLinks(*c);
         }
     } else if (group == FLinksRoot) {
-        if (TLink* l = FindIn(FLinkList, p)) AddOnce(FSelectedLinkList, l);
+        if (TLink* l = FindIn(FCircuit.LinkList, p)) AddOnce(FSelectedLinkList, l);
     }
     CalcMoveDir();
     DocRepaint();
 }
 
 void TCircuitDoc::UpdateLinkName(int index, const QString& name) {
-    if (index >= 0 && index < FLinkListNames.size()) FLinkListNames[index] = name;
+    if (index >= 0 && index < FCircuit.LinkListNames.size()) FCircuit.LinkListNames[index] = name;
 }
 
 QString TCircuitDoc::GenerateElementName(const QString& prefix) const {
     // Only the numbers 1 .. (number of names + 1) can matter: one of them is free.
-    const size_t limit = FInputList.size() + FOutputList.size() + FComponentList.size() +
-                         size_t(FLinkListNames.size()) + 1;
+    const size_t limit = FCircuit.InputList.size() + FCircuit.OutputList.size() +
+                         FCircuit.ComponentList.size() + size_t(FCircuit.LinkListNames.size()) + 1;
     std::vector<bool> used(limit + 1, false);
     auto note = [&](const QString& name) {
         if (!name.startsWith(prefix, Qt::CaseSensitive)) return;
@@ -148,13 +149,13 @@ QString TCircuitDoc::GenerateElementName(const QString& prefix) const {
         }
         if (m <= limit) used[m] = true;
     };
-    for (const auto& e : FInputList)
+    for (const auto& e : FCircuit.InputList)
         note(e->Name());
-    for (const auto& e : FOutputList)
+    for (const auto& e : FCircuit.OutputList)
         note(e->Name());
-    for (const auto& e : FComponentList)
+    for (const auto& e : FCircuit.ComponentList)
         note(e->Name());
-    for (const QString& name : FLinkListNames)
+    for (const QString& name : FCircuit.LinkListNames)
         note(name);
     size_t m = 1;
     while (used[m])

@@ -213,7 +213,7 @@ void THistory::Capture(TState& s) {
     TCircuitDoc& d = FDoc;
     // 1. An identity for every object that has none yet (new since the last capture). One this
     //    history never gave out came from another document and gets a new one too.
-    for (const auto& l : d.FLinkList) {
+    for (const auto& l : d.FCircuit.LinkList) {
         if (!l->HistId || l->HistId >= FNextLink) l->HistId = FNextLink++;
         for (PLinkNode n : l->Nodes)
             if (n && (!n->HistId || n->HistId >= FNextNode)) n->HistId = FNextNode++;
@@ -221,10 +221,10 @@ void THistory::Capture(TState& s) {
     auto identify = [this](TElement& e) {
         if (!e.HistId() || e.HistId() >= FNextElem) e.SetHistId(FNextElem++);
     };
-    for (const auto* list : {&d.FInputList, &d.FOutputList})
+    for (const auto* list : {&d.FCircuit.InputList, &d.FCircuit.OutputList})
         for (const auto& e : *list)
             identify(*e);
-    for (const auto& e : d.FComponentList)
+    for (const auto& e : d.FCircuit.ComponentList)
         identify(*e);
 
     // 2. Tables as large as the identities handed out so far; nothing lives until recorded.
@@ -241,14 +241,15 @@ void THistory::Capture(TState& s) {
         o.clear();
 
     // 3. Links in order with their entries; each node from the list that owns it.
-    for (size_t i = 0; i < d.FLinkList.size(); ++i) {
-        TLink* l = d.FLinkList[i].get();
+    for (size_t i = 0; i < d.FCircuit.LinkList.size(); ++i) {
+        TLink* l = d.FCircuit.LinkList[i].get();
         s.Order[lsLinks].push_back(l->HistId);
         TLinkRec& r = s.Links[l->HistId];
         s.LinkLive[l->HistId] = 1;
         FLinkPtr[l->HistId] = l;
-        r.Name =
-            i < size_t(d.FLinkListNames.size()) ? d.FLinkListNames.at(qsizetype(i)) : QString();
+        r.Name = i < size_t(d.FCircuit.LinkListNames.size())
+                     ? d.FCircuit.LinkListNames.at(qsizetype(i))
+                     : QString();
         r.Nodes.clear();
         for (PLinkNode n : l->Nodes) {
             r.Nodes.push_back(IdOf(n));
@@ -294,11 +295,11 @@ void THistory::Capture(TState& s) {
             r.IntVal = m->IntVal();
         }
     };
-    for (const auto& e : d.FComponentList)
+    for (const auto& e : d.FCircuit.ComponentList)
         record(e.get(), lsComps);
-    for (const auto& e : d.FInputList)
+    for (const auto& e : d.FCircuit.InputList)
         record(e.get(), lsInputs);
-    for (const auto& e : d.FOutputList)
+    for (const auto& e : d.FCircuit.OutputList)
         record(e.get(), lsOutputs);
 
     // 5. The selection, to put back with the state.
@@ -612,15 +613,18 @@ void THistory::Apply(TStep& step, bool undo) {
     };
     auto elemId = [](const TElement* e) { return e->HistId(); };
     auto linkId = [](const TLink* l) { return l->HistId; };
-    if (orderChanged[lsComps]) reorder(d.FComponentList, lsComps, newElems, goneElems, elemId);
-    if (orderChanged[lsInputs]) reorder(d.FInputList, lsInputs, newElems, goneElems, elemId);
-    if (orderChanged[lsOutputs]) reorder(d.FOutputList, lsOutputs, newElems, goneElems, elemId);
+    if (orderChanged[lsComps])
+        reorder(d.FCircuit.ComponentList, lsComps, newElems, goneElems, elemId);
+    if (orderChanged[lsInputs])
+        reorder(d.FCircuit.InputList, lsInputs, newElems, goneElems, elemId);
+    if (orderChanged[lsOutputs])
+        reorder(d.FCircuit.OutputList, lsOutputs, newElems, goneElems, elemId);
     if (orderChanged[lsLinks]) {
-        reorder(d.FLinkList, lsLinks, newLinks, goneLinks, linkId);
-        d.FLinkListNames.clear();
-        d.FLinkListNames.reserve(qsizetype(ref.Order[lsLinks].size()));
+        reorder(d.FCircuit.LinkList, lsLinks, newLinks, goneLinks, linkId);
+        d.FCircuit.LinkListNames.clear();
+        d.FCircuit.LinkListNames.reserve(qsizetype(ref.Order[lsLinks].size()));
         for (uint32_t id : ref.Order[lsLinks])
-            d.FLinkListNames.append(ref.Links[id].Name);
+            d.FCircuit.LinkListNames.append(ref.Links[id].Name);
     }
     std::unordered_map<uint32_t, int> linkRow; // by identity, built when first needed
     auto rowOfLink = [&](uint32_t id) {
@@ -632,8 +636,8 @@ void THistory::Apply(TStep& step, bool undo) {
     };
     if (!orderChanged[lsLinks])
         for (uint32_t id : renamedLinks)
-            if (const int row = rowOfLink(id); row >= 0 && row < d.FLinkListNames.size())
-                d.FLinkListNames[row] = ref.Links[id].Name;
+            if (const int row = rowOfLink(id); row >= 0 && row < d.FCircuit.LinkListNames.size())
+                d.FCircuit.LinkListNames[row] = ref.Links[id].Name;
 
     // 5. The tree follows: rows of removed elements go with them (their destructors), rows of
     //    added ones are inserted where their lists hold them, link rows likewise.
@@ -675,9 +679,9 @@ void THistory::Apply(TStep& step, bool undo) {
             }
             tree->AddItems(group, items);
         };
-        if (orderChanged[lsComps]) syncGroup(d.FComponentsRoot, d.FComponentList, 0);
-        if (orderChanged[lsInputs]) syncGroup(d.FInputsRoot, d.FInputList, 1);
-        if (orderChanged[lsOutputs]) syncGroup(d.FOutputsRoot, d.FOutputList, 1);
+        if (orderChanged[lsComps]) syncGroup(d.FComponentsRoot, d.FCircuit.ComponentList, 0);
+        if (orderChanged[lsInputs]) syncGroup(d.FInputsRoot, d.FCircuit.InputList, 1);
+        if (orderChanged[lsOutputs]) syncGroup(d.FOutputsRoot, d.FCircuit.OutputList, 1);
         if (orderChanged[lsLinks]) {
             QStandardItem* group = d.FLinksRoot;
             const std::vector<uint32_t>& now = ref.Order[lsLinks];
@@ -692,8 +696,9 @@ void THistory::Apply(TStep& step, bool undo) {
                 if (!alive[oldLinkOrder[i]]) group->removeRow(int(i));
             for (size_t i = 0; ok && i < now.size(); ++i)
                 if (!had[now[i]])
-                    group->insertRow(int(i), tree->NewItem(d.FLinkListNames.at(qsizetype(i)),
-                                                           PtrData(FLinkPtr[now[i]]), 2));
+                    group->insertRow(int(i),
+                                     tree->NewItem(d.FCircuit.LinkListNames.at(qsizetype(i)),
+                                                   PtrData(FLinkPtr[now[i]]), 2));
             ok = ok && group->rowCount() == int(now.size());
             for (size_t i = 0; ok && i < now.size(); ++i)
                 ok = TDocTree::ItemPtr(group->child(int(i))) == FLinkPtr[now[i]];
@@ -701,7 +706,7 @@ void THistory::Apply(TStep& step, bool undo) {
                 group->removeRows(0, group->rowCount());
                 QList<QStandardItem*> items;
                 for (size_t i = 0; i < now.size(); ++i)
-                    items.append(tree->NewItem(d.FLinkListNames.at(qsizetype(i)),
+                    items.append(tree->NewItem(d.FCircuit.LinkListNames.at(qsizetype(i)),
                                                PtrData(FLinkPtr[now[i]]), 2));
                 tree->AddItems(group, items);
             }
@@ -732,7 +737,7 @@ void THistory::Apply(TStep& step, bool undo) {
     for (auto& n : newNodes)
         (void)n.release(); // the links own them now
     // The evaluation order may name components that are gone.
-    d.FComponentListSort.clear();
+    d.FBuild.Order.clear();
 
     // 7. The selection of the target state, with move directions as after any selection.
     const TSelection& sel = undo ? step.SelBefore : step.SelAfter;

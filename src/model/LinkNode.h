@@ -64,21 +64,20 @@ class TElement;
 struct TLink;
 
 struct TLinkNode {
+    static constexpr uint32_t kNoIndex = UINT32_MAX;
+
     int32_t X = 0;
     int32_t Y = 0;
     TNodeType NodeType = ntFlat;
     TConnectorType NodePlace = ctNone;
-    TLinkNode* Tail = nullptr;       // net tracing: source pin node of the node's net
-    bool Visit = false;              // net tracing: reached
     TElement* CmpOwnerPtr = nullptr; // pin node: the element owning the pin
     TLink* OwnerLink = nullptr; // the link whose list holds the node (a junction: its main link)
     TLinkNode* Child[4] = {nullptr, nullptr, nullptr, nullptr}; // neighbours by direction
     TLink* MainLink = nullptr;                                  // junction: the link that ends here
     TLink* ParentLink = nullptr; // junction: the link whose segment it splits
-    int32_t Addr = -1;           // memory cell of the node's net
     int32_t SIndex = -1;         // node number in a circuit file
     TMoveDirect MoveDir = mdNone;
-    TNodeColor Color = cDefault;
+    uint32_t Index = kNoIndex; // the node's number in its circuit (TCircuit::NumberNodes)
     uint32_t HistId = 0; // the node's identity in the document's edit history; 0 until it has one
 };
 using PLinkNode = TLinkNode*;

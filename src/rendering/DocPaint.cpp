@@ -156,10 +156,10 @@ void TCircuitDoc::PaintArea(QPainter& p, const QRect& area) const {
     // longest of them.
     std::vector<uint32_t> linkIds, inputIds, outputIds, componentIds;
     auto near = [&](TIndexKind kind, int64_t reachX, int64_t reachY, std::vector<uint32_t>& ids) {
-        const size_t count = kind == ikLinks     ? FLinkList.size()
-                             : kind == ikInputs  ? FInputList.size()
-                             : kind == ikOutputs ? FOutputList.size()
-                                                 : FComponentList.size();
+        const size_t count = kind == ikLinks     ? FCircuit.LinkList.size()
+                             : kind == ikInputs  ? FCircuit.InputList.size()
+                             : kind == ikOutputs ? FCircuit.OutputList.size()
+                                                 : FCircuit.ComponentList.size();
         const TBox q = TBox::Span(int64_t(view.X1) - reachX, int64_t(view.Y1) - reachY,
                                   int64_t(view.X2) + reachX, int64_t(view.Y2) + reachY);
         // A view over the whole drawing area (zoomed out to fit) may show anything: every
@@ -195,7 +195,7 @@ void TCircuitDoc::PaintArea(QPainter& p, const QRect& area) const {
     // switch of a highlighted link stays for its following segments.
     auto segments = [&](auto&& segment, auto&& node) {
         for (uint32_t id : linkIds) {
-            const TLink& link = *FLinkList[id];
+            const TLink& link = *FCircuit.LinkList[id];
             const auto& nodes = link.Nodes;
             if (nodes.empty()) continue;
             const bool sel = !selected.empty() && selected.count(&link) != 0;
@@ -206,8 +206,9 @@ void TCircuitDoc::PaintArea(QPainter& p, const QRect& area) const {
                 const TLinkNode* b = nodes[k + 1];
                 if (!a || !b) continue;
                 if (highlighting) {
-                    if (a->Color == cRed || b->Color == cRed) cur = sel ? kRed : kLightRed;
-                    if (a->Color == cBlue || b->Color == cBlue) cur = sel ? kBlue : kSkyBlue;
+                    const TNodeColor ca = NodeColor(*a), cb = NodeColor(*b);
+                    if (ca == cRed || cb == cRed) cur = sel ? kRed : kLightRed;
+                    if (ca == cBlue || cb == cBlue) cur = sel ? kBlue : kSkyBlue;
                 }
                 if (shows(a, b)) segment(a, b, cur);
                 node(a, cur, false);
@@ -235,14 +236,14 @@ void TCircuitDoc::PaintArea(QPainter& p, const QRect& area) const {
         segments([&](const TLinkNode* a, const TLinkNode* b,
                      const QColor& colour) { canvas.Line(a->X, a->Y, b->X, b->Y, colour.rgb()); },
                  [](const TLinkNode*, const QColor&, bool) {});
-        for (const auto& [ids, list] :
-             {std::pair{&inputIds, &FInputList}, std::pair{&outputIds, &FOutputList}})
+        for (const auto& [ids, list] : {std::pair{&inputIds, &FCircuit.InputList},
+                                        std::pair{&outputIds, &FCircuit.OutputList}})
             markersShown(*ids, *list, [&](const TIOMarker& m) {
                 canvas.Box(m.X(), m.Y(), m.Width(), m.Height(), kPlainMarker.rgb(),
                            kWireGray.rgb());
             });
         for (uint32_t id : componentIds) {
-            const TBaseComponent& cmp = *FComponentList[id];
+            const TBaseComponent& cmp = *FCircuit.ComponentList[id];
             if (visible(ComponentBounds(cmp, Record(lib, cmp.LibID()), c, false, widthBound)))
                 canvas.Box(cmp.X(), cmp.Y(), cmp.Width(), cmp.Height(), kPlainBody.rgb(),
                            kWireGray.rgb());
@@ -328,8 +329,8 @@ void TCircuitDoc::PaintArea(QPainter& p, const QRect& area) const {
         options.PinColors = markerValues && highlighting;
         options.Text = text;
         QVector<QRect> plainMarkers;
-        for (const auto& [ids, list] :
-             {std::pair{&inputIds, &FInputList}, std::pair{&outputIds, &FOutputList}})
+        for (const auto& [ids, list] : {std::pair{&inputIds, &FCircuit.InputList},
+                                        std::pair{&outputIds, &FCircuit.OutputList}})
             markersShown(*ids, *list, [&](const TIOMarker& m) {
                 if (detail)
                     m.Paint(p, area.x(), area.y(), c, options, FFonColor);
@@ -382,7 +383,7 @@ void TCircuitDoc::PaintArea(QPainter& p, const QRect& area) const {
             p.setWorldTransform(toDevice);
         };
         for (uint32_t id : componentIds) {
-            const TBaseComponent& cmp = *FComponentList[id];
+            const TBaseComponent& cmp = *FCircuit.ComponentList[id];
             const TLibComponent* rec = Record(lib, cmp.LibID());
             if (!visible(ComponentBounds(cmp, rec, c, compLabel && text, widthBound))) continue;
             const int x = cmp.X(), y = cmp.Y(), w = cmp.Width(), h = cmp.Height();
@@ -464,15 +465,15 @@ QRect TCircuitDoc::Area(bool selectedOnly) const {
     auto width = [&fm](const QString& s) { return int64_t(fm.horizontalAdvance(s)); };
     TBox r;
     std::unordered_set<const TLink*> selected(FSelectedLinkList.begin(), FSelectedLinkList.end());
-    for (const auto& link : FLinkList)
+    for (const auto& link : FCircuit.LinkList)
         if (!selectedOnly || selected.count(link.get()))
             for (const TLinkNode* n : link->Nodes)
                 if (n) r.Unite(Span(n->X, n->Y, n->X, n->Y, 2));
-    for (const auto* list : {&FInputList, &FOutputList})
+    for (const auto* list : {&FCircuit.InputList, &FCircuit.OutputList})
         for (const auto& m : *list)
             if (!selectedOnly || m->Selected())
                 r.Unite(MarkerBounds(*m, c, FHost.IOLabel(), width, FHost.MarkerValues()));
-    for (const auto& cmp : FComponentList)
+    for (const auto& cmp : FCircuit.ComponentList)
         if (!selectedOnly || cmp->Selected())
             r.Unite(ComponentBounds(*cmp, Record(lib, cmp->LibID()), c, FHost.CompLabel(), width));
     // Elements far out in the 32-bit plane stretch the area only as far as a rectangle can go.

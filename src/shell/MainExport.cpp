@@ -36,7 +36,8 @@ void TMainForm::ActExportVerilogExecute() {
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".v");
     QString error;
-    TVerilogWriter writer(*ActivDoc);
+    ActivDoc->Build();
+    const TVerilogWriter writer(ActivDoc->Circuit(), ActivDoc->Lib(), *ActivDoc->Program());
     if (!writer.Write(path, TVerilogWriter::ModuleNameFor(ActivDoc->DocName()), &error))
         MessageBox(WriteFailureText(path, error), TMsgIcon::Error, mbOK);
 }

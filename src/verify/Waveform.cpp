@@ -27,11 +27,13 @@ TWaveform::TWaveform(QIODevice& out, const TCircuitDoc& doc, const QString& scop
     for (size_t i = 0; i < links.size() && i < size_t(names.size()); ++i) {
         if (!OwnName(names[qsizetype(i)])) continue;
         int32_t cell = -1;
-        for (PLinkNode n : links[i]->Nodes)
-            if (n && n->Tail && n->Tail->Addr >= 0 && size_t(n->Tail->Addr) < memLen) {
-                cell = n->Tail->Addr;
+        for (PLinkNode n : links[i]->Nodes) {
+            const int32_t c = n && program ? program->NetCellOf(*n) : -1;
+            if (c >= 0 && size_t(c) < memLen) {
+                cell = c;
                 break;
             }
+        }
         FSignals.push_back({names[qsizetype(i)], 1});
         FLinkCells.push_back(cell);
     }

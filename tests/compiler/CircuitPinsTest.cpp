@@ -128,9 +128,9 @@ TEST_F(CircuitPins, TracingLinkingAndTheRunUseTheInputCellOfEachPin) {
         SCOPED_TRACE(row.Name);
         const PLinkNode n = NodeOf(*Doc, TPinSide::Inputs, row);
         if (row.Wired) {
-            EXPECT_EQ(n->Addr, row.Index);
-            EXPECT_EQ(n->Tail, n); // a source of its own net
-            EXPECT_EQ(n->Color, row.CellValue ? cRed : cBlue);
+            EXPECT_EQ(Addr(n), row.Index);
+            EXPECT_EQ(Tail(n), n); // a source of its own net
+            EXPECT_EQ(Color(n), row.CellValue ? cRed : cBlue);
         }
         EXPECT_EQ(Doc->Memory()[size_t(row.Index)] != 0, row.CellValue);
     }

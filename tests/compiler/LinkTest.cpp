@@ -25,10 +25,10 @@ TEST_F(Link, WorkedExampleAndThenNot) {
     Doc->Build();
 
     EXPECT_EQ(Doc->InputCount(), 2);
-    EXPECT_EQ(a->MainNode()->Addr, 0);
-    EXPECT_EQ(b->MainNode()->Addr, 1);
-    EXPECT_EQ(g->Output()[0]->Addr, 2);
-    EXPECT_EQ(n->Output()[0]->Addr, 3);
+    EXPECT_EQ(Addr(a->MainNode()), 0);
+    EXPECT_EQ(Addr(b->MainNode()), 1);
+    EXPECT_EQ(Addr(g->Output()[0]), 2);
+    EXPECT_EQ(Addr(n->Output()[0]), 3);
     const TCodeList expect{Rec(0, 1, opAnd, 2), Rec(2, 2, opNot, 3)};
     EXPECT_EQ(Doc->Code(), expect);
     EXPECT_EQ(Doc->Memory().size(), 7u);
@@ -45,9 +45,9 @@ TEST_F(Link, CircuitWithoutComponentsHasOnlyInputCells) {
     EXPECT_TRUE(Doc->Code().empty());
     EXPECT_EQ(Doc->InputCount(), 4);
     EXPECT_EQ(Doc->Memory().size(), 4u);
-    EXPECT_EQ(w->Input()[1]->Addr, 1);
-    EXPECT_EQ(w->Input()[4]->Addr, 2);
-    EXPECT_EQ(w->Input()[6]->Addr, 3);
+    EXPECT_EQ(Addr(w->Input()[1]), 1);
+    EXPECT_EQ(Addr(w->Input()[4]), 2);
+    EXPECT_EQ(Addr(w->Input()[6]), 3);
 }
 
 TEST_F(Link, UnwiredOneBitInputStillTakesItsCell) {
@@ -56,7 +56,7 @@ TEST_F(Link, UnwiredOneBitInputStillTakesItsCell) {
     auto* g = Gate(Gates.Not, 0, 1, "G");
     B.Connect(Out(b), In(g));
     Doc->Build();
-    EXPECT_EQ(b->MainNode()->Addr, 1);
+    EXPECT_EQ(Addr(b->MainNode()), 1);
     EXPECT_EQ(Doc->Code(), (TCodeList{Rec(1, 1, opNot, 2)}));
 }
 
@@ -68,7 +68,7 @@ TEST_F(Link, XorOccupiesCellsTwoToFive) {
     B.Connect(Out(b), In(x, 1));
     Dangle(Out(x));
     Doc->Build();
-    EXPECT_EQ(x->Output()[0]->Addr, 5);
+    EXPECT_EQ(Addr(x->Output()[0]), 5);
     const TCodeList expect{Rec(0, 1, opAnd, 2), Rec(0, 1, opOr, 3), Rec(2, 0, opNot, 4),
                            Rec(3, 4, opAnd, 5)};
     EXPECT_EQ(Doc->Code(), expect);
@@ -83,8 +83,8 @@ TEST_F(Link, UntracedInputsLeaveTheFirstCellsOfTheBlockUnused) {
     B.Connect(Out(g), In(n));
     Dangle(Out(n));
     Doc->Build();
-    EXPECT_EQ(g->Output()[0]->Addr, 2); // start 1, local 2 -> 1 + 2 - 1
-    EXPECT_EQ(n->Output()[0]->Addr, 3); // start 1 + 2 = 3, local 1 -> 3 + 1 - 1
+    EXPECT_EQ(Addr(g->Output()[0]), 2); // start 1, local 2 -> 1 + 2 - 1
+    EXPECT_EQ(Addr(n->Output()[0]), 3); // start 1 + 2 = 3, local 1 -> 3 + 1 - 1
     EXPECT_EQ(Doc->Code()[1].I1, 2u);
 }
 
@@ -101,9 +101,9 @@ TEST_F(Link, PassThroughOutputsTakeTheCellOfTheDrivingNet) {
     B.Connect(Out(w2), In(n));
     Dangle(Out(w3));
     Doc->Build();
-    EXPECT_EQ(w1->Output()[0]->Addr, 0);
-    EXPECT_EQ(w2->Output()[0]->Addr, 0);
-    EXPECT_EQ(w3->Output()[0]->Addr, -1);
+    EXPECT_EQ(Addr(w1->Output()[0]), 0);
+    EXPECT_EQ(Addr(w2->Output()[0]), 0);
+    EXPECT_EQ(Addr(w3->Output()[0]), -1);
     EXPECT_EQ(Doc->Code().at(0).I1, 0u); // the Not reads A's cell through both wires
 }
 
@@ -122,8 +122,8 @@ TEST_F(Link, LoopOfPassThroughsHasNoCell) {
     B.ConnectToLink(In(n), jw, 0);
     B.Connect(Out(n), In(o));
     Doc->Build();
-    EXPECT_EQ(j->Output()[0]->Addr, -1);
-    EXPECT_EQ(w->Output()[0]->Addr, -1);
+    EXPECT_EQ(Addr(j->Output()[0]), -1);
+    EXPECT_EQ(Addr(w->Output()[0]), -1);
     Doc->Compile();
     EXPECT_TRUE(o->Value()); // Not of the constant-false cell
     EXPECT_TRUE(CodeFitsMemory(Doc->Code(), Doc->Memory().size()));
@@ -141,11 +141,11 @@ TEST_F(Link, LinkingTwiceGivesTheSameCodeAndKeepsTheCells) {
     Doc->Compile();
     const TCodeList code = Doc->Code();
     const TMemory memory = Doc->Memory();
-    const int32_t addr = x->Output()[0]->Addr;
+    const int32_t addr = Addr(x->Output()[0]);
     Doc->Build();
     EXPECT_EQ(Doc->Code(), code);
     EXPECT_EQ(Doc->Memory(), memory);
-    EXPECT_EQ(x->Output()[0]->Addr, addr);
+    EXPECT_EQ(Addr(x->Output()[0]), addr);
     EXPECT_EQ(memory[size_t(addr)], 1);
 }
 
@@ -169,9 +169,9 @@ protected:
 
 TEST_F(Feedback, ComponentLinkedBeforeItsDriverReadsTheDriversCell) {
     Doc->Build();
-    ASSERT_EQ(Doc->ComponentListSort(), (std::vector<TBaseComponent*>{N, G}));
-    ASSERT_GE(G->Output()[0]->Addr, 0);
-    EXPECT_EQ(Doc->Code().at(0).I1, uint32_t(G->Output()[0]->Addr));
+    ASSERT_EQ(Doc->ComponentListSort(), (std::vector<const TBaseComponent*>{N, G}));
+    ASSERT_GE(Addr(G->Output()[0]), 0);
+    EXPECT_EQ(Doc->Code().at(0).I1, uint32_t(Addr(G->Output()[0])));
 }
 
 TEST_F(Feedback, OneBuildThenRunsAlternateFromTheFirstRunOn) {
@@ -229,7 +229,7 @@ TEST_F(Link, SourceWithoutACellReadsFalse) {
     B.Connect(Out(n), In(o));
     a->SetValue(true);
     Doc->Compile();
-    EXPECT_EQ(e->Output()[0]->Addr, -1);
+    EXPECT_EQ(Addr(e->Output()[0]), -1);
     EXPECT_TRUE(o->Value());
 }
 
@@ -240,7 +240,7 @@ TEST_F(Link, RegisterOutputNamingACellNoInstructionNamesHasNoCell) {
     B.Connect(Out(a), In(g));
     Dangle(Out(g));
     Doc->Build();
-    EXPECT_EQ(g->Output()[0]->Addr, -1);
+    EXPECT_EQ(Addr(g->Output()[0]), -1);
 }
 
 TEST_F(Link, InstructionNamingAnOutputPinGivesItsCell) {
@@ -256,7 +256,7 @@ TEST_F(Link, InstructionNamingAnOutputPinGivesItsCell) {
     B.Connect(Out(g), In(o));
     a->SetValue(true);
     Doc->Compile();
-    EXPECT_EQ(g->Output()[0]->Addr, 3); // block start 1, local 3 -> 1 + 3 - 1
+    EXPECT_EQ(Addr(g->Output()[0]), 3); // block start 1, local 3 -> 1 + 3 - 1
     EXPECT_TRUE(o->Value());
 }
 
@@ -270,7 +270,7 @@ TEST_F(Link, ComponentWithoutMemoryAddsNoCodeAndNoCells) {
     Doc->Build();
     EXPECT_TRUE(Doc->Code().empty());
     EXPECT_EQ(Doc->Memory().size(), 1u);
-    EXPECT_EQ(g->Output()[0]->Addr, -1);
+    EXPECT_EQ(Addr(g->Output()[0]), -1);
 }
 
 // Hand-made or damaged component code: whatever it names, the linked code stays in the memory.
@@ -313,7 +313,7 @@ TEST_F(Link, DamagedComponentCodeNeverLeavesTheMemory) {
         EXPECT_LE(doc.Memory().size(), 2u + 2u * 3u + 2u) << c.name;
         EXPECT_TRUE(CodeFitsMemory(doc.Code(), doc.Memory().size())) << c.name;
         for (PLinkNode p : {g->Output()[0], n->Output()[0]})
-            EXPECT_LT(p->Addr, int32_t(doc.Memory().size())) << c.name;
+            EXPECT_LT(Addr(p), int32_t(doc.Memory().size())) << c.name;
         for (uint8_t cell : doc.Memory())
             EXPECT_LE(cell, 1) << c.name;
     }
@@ -337,19 +337,26 @@ TEST_F(Link, CircuitNeedingTooManyCellsIsNotLinked) {
     EXPECT_FALSE(o->Value());
 }
 
-TEST_F(Link, RebuildClearsTheCellOfEveryNodeItNoLongerAssigns) {
-    // A wire that ends in the open is never reached; whatever cell its nodes carried before, a
-    // build leaves them without one, while the traced pins get theirs again.
+TEST_F(Link, RebuildAfterNodesWentNumbersThemAnewAndLeavesNoStaleCell) {
+    // Two wires in the open come first in the link list; taking the first away moves every later
+    // node's number down. The rebuild must number anew: the traced pins get their cells and
+    // sources again, and the loose wire that stays has neither.
+    TLink* gone = B.FreeLink({QPoint(600, 300), QPoint(700, 300)});
+    TLink* loose = B.FreeLink({QPoint(600, 400), QPoint(700, 400)});
     auto* a = Input("A");
     auto* g = Gate(Gates.Not, 0);
     B.Connect(Out(a), In(g));
-    TLink* loose = B.FreeLink({QPoint(600, 400), QPoint(700, 400)});
     Doc->Build();
-    for (PLinkNode n : loose->Nodes)
-        n->Addr = 3;
+    const uint32_t before = a->MainNode()->Index;
+    Doc->DeleteEmptyLink(gone);
     Doc->Build();
-    for (PLinkNode n : loose->Nodes)
-        EXPECT_EQ(n->Addr, -1);
-    EXPECT_EQ(a->MainNode()->Addr, 0);
+    EXPECT_LT(a->MainNode()->Index, before);
+    for (PLinkNode n : loose->Nodes) {
+        EXPECT_EQ(Addr(n), -1);
+        EXPECT_EQ(Tail(n), nullptr);
+    }
+    EXPECT_EQ(Addr(a->MainNode()), 0);
+    EXPECT_EQ(Tail(g->Input()[0]), a->MainNode());
     EXPECT_EQ(Doc->Code().size(), 1u);
+    EXPECT_EQ(Doc->Code().at(0).I1, 0u);
 }

@@ -14,7 +14,7 @@ TEST_F(SimRun, AllThirtyTwoBitsGoInAndComeOut) {
         Doc->Compile();
         EXPECT_EQ(out->IntVal(), v);
         for (int i = 0; i < 32; ++i)
-            EXPECT_EQ(Doc->Memory()[size_t(in->Input()[i]->Addr)], (v >> i) & 1u)
+            EXPECT_EQ(Doc->Memory()[size_t(Addr(in->Input()[i]))], (v >> i) & 1u)
                 << v << " bit " << i;
     }
 }
@@ -176,11 +176,11 @@ TEST_F(SimRun, ColoursFollowTheNetValues) {
         a->SetValue(v);
         Doc->Compile();
         for (PLinkNode n : in->Nodes)
-            EXPECT_EQ(n->Color, v ? cRed : cBlue);
+            EXPECT_EQ(Color(n), v ? cRed : cBlue);
         for (PLinkNode n : out->Nodes)
-            EXPECT_EQ(n->Color, v ? cBlue : cRed);
+            EXPECT_EQ(Color(n), v ? cBlue : cRed);
         for (PLinkNode n : loose->Nodes)
-            EXPECT_EQ(n->Color, cDefault);
+            EXPECT_EQ(Color(n), cDefault);
     }
 }
 
@@ -205,7 +205,7 @@ TEST_F(SimRun, ABatchDocumentKeepsNoHistoryAndColoursWiresOnlyWhenTheyAreShown) 
         std::vector<TNodeColor> c;
         for (const auto& link : doc.LinkList())
             for (PLinkNode n : link->Nodes)
-                c.push_back(n->Color);
+                c.push_back(doc.NodeColor(*n));
         return c;
     };
     a->SetValue(true);

@@ -18,7 +18,7 @@ TEST_F(Trace, NoInputMarkersLeavesEveryNodeUntraced) {
     EXPECT_EQ(Doc->InputCount(), 0);
     for (const auto& link : Doc->LinkList())
         for (PLinkNode n : link->Nodes)
-            EXPECT_EQ(n->Tail, nullptr);
+            EXPECT_EQ(Tail(n), nullptr);
 }
 
 TEST_F(Trace, MultiBitMarkerSeedsOnlyItsConnectedPinsInPinOrder) {
@@ -29,10 +29,10 @@ TEST_F(Trace, MultiBitMarkerSeedsOnlyItsConnectedPinsInPinOrder) {
     B.Connect(In(in, 0), In(o0));
     Doc->Build();
     EXPECT_EQ(Doc->InputCount(), 2);
-    EXPECT_EQ(in->Input()[0]->Addr, 0);
-    EXPECT_EQ(in->Input()[3]->Addr, 1);
-    EXPECT_EQ(o0->MainNode()->Tail, in->Input()[0]);
-    EXPECT_EQ(o3->MainNode()->Tail, in->Input()[3]);
+    EXPECT_EQ(Addr(in->Input()[0]), 0);
+    EXPECT_EQ(Addr(in->Input()[3]), 1);
+    EXPECT_EQ(Tail(o0->MainNode()), in->Input()[0]);
+    EXPECT_EQ(Tail(o3->MainNode()), in->Input()[3]);
 }
 
 TEST_F(Trace, UnwiredOneBitInputCountsACellButSeedsNothing) {
@@ -42,8 +42,8 @@ TEST_F(Trace, UnwiredOneBitInputCountsACellButSeedsNothing) {
     B.Connect(Out(b), In(o));
     Doc->Build();
     EXPECT_EQ(Doc->InputCount(), 2);
-    EXPECT_EQ(b->MainNode()->Addr, 1);
-    EXPECT_EQ(o->MainNode()->Tail, b->MainNode());
+    EXPECT_EQ(Addr(b->MainNode()), 1);
+    EXPECT_EQ(Tail(o->MainNode()), b->MainNode());
 }
 
 TEST_F(Trace, NetReachedFromTwoSourcesKeepsTheFirstWalkToArrive) {
@@ -57,12 +57,12 @@ TEST_F(Trace, NetReachedFromTwoSourcesKeepsTheFirstWalkToArrive) {
     TLink* w2 = B.Stub(Out(b), {QPoint(pb.x() + 20, pb.y())});
     TCircuitBuilder::Join(w2->Nodes.back(), bend2);
     Doc->Build();
-    EXPECT_EQ(w->Nodes[1]->Tail, a->MainNode());
-    EXPECT_EQ(w2->Nodes.back()->Tail, b->MainNode());
-    EXPECT_EQ(a->MainNode()->Tail, a->MainNode());
-    EXPECT_EQ(b->MainNode()->Tail, b->MainNode());
+    EXPECT_EQ(Tail(w->Nodes[1]), a->MainNode());
+    EXPECT_EQ(Tail(w2->Nodes.back()), b->MainNode());
+    EXPECT_EQ(Tail(a->MainNode()), a->MainNode());
+    EXPECT_EQ(Tail(b->MainNode()), b->MainNode());
     // Both walks are two steps from the far bend; A is ahead in the queue, so it gets there first.
-    EXPECT_EQ(bend2->Tail, a->MainNode());
+    EXPECT_EQ(Tail(bend2), a->MainNode());
 }
 
 TEST_F(Trace, ComponentOutputReachedThroughItsWireBecomesASourceAgain) {
@@ -72,8 +72,8 @@ TEST_F(Trace, ComponentOutputReachedThroughItsWireBecomesASourceAgain) {
     B.Connect(Out(a), In(g));
     B.Connect(Out(b), Out(g)); // wrong, but tracing must cope
     Doc->Build();
-    EXPECT_EQ(g->Output()[0]->Tail, g->Output()[0]);
-    EXPECT_EQ(b->MainNode()->Tail, b->MainNode());
+    EXPECT_EQ(Tail(g->Output()[0]), g->Output()[0]);
+    EXPECT_EQ(Tail(b->MainNode()), b->MainNode());
 }
 
 TEST_F(Trace, ComponentWithoutInputsIsNeverCrossed) {
@@ -86,8 +86,8 @@ TEST_F(Trace, ComponentWithoutInputsIsNeverCrossed) {
     B.Connect(Out(a), In(o2));
     B.Connect(Out(s), In(o));
     Doc->Build();
-    EXPECT_EQ(o->MainNode()->Tail, nullptr);
-    EXPECT_EQ(s->Output()[0]->Tail, nullptr);
+    EXPECT_EQ(Tail(o->MainNode()), nullptr);
+    EXPECT_EQ(Tail(s->Output()[0]), nullptr);
 }
 
 TEST_F(Trace, ChainPlacedInReverseIsSortedDriverFirst) {
@@ -97,7 +97,7 @@ TEST_F(Trace, ChainPlacedInReverseIsSortedDriverFirst) {
     B.Connect(Out(a), In(first));
     B.Connect(Out(first), In(second));
     Doc->Build();
-    const std::vector<TBaseComponent*> expect{first, second};
+    const std::vector<const TBaseComponent*> expect{first, second};
     EXPECT_EQ(Doc->ComponentListSort(), expect);
 }
 
@@ -112,7 +112,7 @@ TEST_F(Trace, CrossCoupledPairIsSortedWithTheFirstPlacedLast) {
     B.Connect(Out(p), In(q, 1));
     B.Connect(Out(q), In(p, 1));
     Doc->Build();
-    const std::vector<TBaseComponent*> expect{q, p};
+    const std::vector<const TBaseComponent*> expect{q, p};
     EXPECT_EQ(Doc->ComponentListSort(), expect);
 }
 
@@ -123,7 +123,8 @@ TEST_F(Trace, IndependentComponentsKeepPlacementOrder) {
         B.Connect(Out(Input(QStringLiteral("A%1").arg(i), i)), In(gates.back()));
     }
     Doc->Build();
-    EXPECT_EQ(Doc->ComponentListSort(), gates);
+    EXPECT_EQ(Doc->ComponentListSort(),
+              std::vector<const TBaseComponent*>(gates.begin(), gates.end()));
 }
 
 TEST_F(Trace, LongChainPlacedInReverseSortsWithoutExhaustingTheStack) {
@@ -140,7 +141,8 @@ TEST_F(Trace, LongChainPlacedInReverseSortsWithoutExhaustingTheStack) {
         B.Connect(Out(chain[i - 1]), In(chain[i]), QStringLiteral("L%1").arg(i));
     Doc->Build();
     ASSERT_EQ(Doc->ComponentListSort().size(), size_t(n));
-    EXPECT_EQ(Doc->ComponentListSort(), chain);
+    EXPECT_EQ(Doc->ComponentListSort(),
+              std::vector<const TBaseComponent*>(chain.begin(), chain.end()));
 }
 
 namespace {
@@ -149,7 +151,7 @@ namespace {
 // plain recursion for the order, visit marks kept aside.
 struct TReference {
     std::unordered_map<PLinkNode, PLinkNode> Tail;
-    std::vector<TBaseComponent*> Order;
+    std::vector<const TBaseComponent*> Order;
 
     explicit TReference(const TCircuitDoc& doc) {
         std::unordered_set<const void*> seen;
@@ -208,11 +210,14 @@ TEST_F(Trace, LargeCircuitTracesAndSortsAsTheRulesState) {
     MakeChain(*this, 500);
     Doc->Build();
     const TReference ref(*Doc);
+    const std::vector<const TLinkNode*> byNumber = NodesByNumber(*Doc);
     size_t traced = 0, mismatched = 0;
     for (const auto& link : Doc->LinkList())
         for (PLinkNode n : link->Nodes) {
-            traced += n->Tail != nullptr;
-            mismatched += n->Tail != ref.TailOf(n);
+            const int32_t s = Doc->Program()->SourceOf(*n);
+            const TLinkNode* tail = s < 0 ? nullptr : byNumber.at(size_t(s));
+            traced += tail != nullptr;
+            mismatched += tail != ref.TailOf(n);
         }
     EXPECT_EQ(mismatched, 0u);
     EXPECT_GT(traced, 30000u);

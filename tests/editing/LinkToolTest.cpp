@@ -323,23 +323,28 @@ TEST_F(Links, LosingTheFocusEndsDrawingAndDropsAOneNodeWire) {
 }
 
 TEST_F(Links, WithHighlightingAPressClearsTheRunColours) {
-    TLink* other = build.FreeLink({{100, 100}, {300, 100}});
+    TIOMarker* in = build.AddInput(ecInput1, 100, 100); // pin (110, 100)
+    TLink* other = build.Stub(build.In(in), {{300, 100}});
     Sync();
+    in->SetValue(true);
     for (bool highlighting : {false, true}) {
+        doc->Compile();
         for (PLinkNode n : other->Nodes)
-            n->Color = cRed;
+            ASSERT_EQ(doc->NodeColor(*n), cRed);
         host.Highlighting = highlighting;
         Tool(ecLink);
         Click(500, 500);
         for (PLinkNode n : other->Nodes)
-            EXPECT_EQ(n->Color, highlighting ? cDefault : cRed);
+            EXPECT_EQ(doc->NodeColor(*n), highlighting ? cDefault : cRed);
         doc->ResetLinkMode();
     }
+    in->SetValue(false);
+    doc->Compile();
     for (PLinkNode n : other->Nodes)
-        n->Color = cBlue;
+        ASSERT_EQ(doc->NodeColor(*n), cBlue);
     doc->ResetLinkColors();
     for (PLinkNode n : other->Nodes)
-        EXPECT_EQ(n->Color, cDefault);
+        EXPECT_EQ(doc->NodeColor(*n), cDefault);
 }
 
 // A wire joined to a pin of a selected element joins the selection, as the element's other wires

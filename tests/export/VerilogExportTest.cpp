@@ -18,6 +18,12 @@
 
 namespace {
 
+// The document's circuit as Verilog, built as it stands.
+QString VerilogOf(TCircuitDoc& doc, const QString& top) {
+    doc.Build();
+    return QString::fromUtf8(TVerilogWriter(doc.Circuit(), doc.Lib(), *doc.Program()).Text(top));
+}
+
 QString ExampleFile(const QString& name) {
     return BinDir() + "/Projects/" + name + ".wbk";
 }
@@ -171,7 +177,7 @@ TEST(VerilogExport, LatchSettlesWhereRunUntilStableDoes) {
                         .arg(int(doc.OutputList()[1]->Value()));
     }
     ASSERT_EQ(doc.InputList()[0]->Name(), "S");
-    const QString verilog = QString::fromUtf8(TVerilogWriter(doc).Text("SRLatch"));
+    const QString verilog = VerilogOf(doc, "SRLatch");
     QString err;
     EXPECT_EQ(SimulateRows(verilog, "SRLatch", PortsOf(verilog, "SRLatch"), steps, &err), expected)
         << err.toStdString();
@@ -234,7 +240,7 @@ TEST(VerilogExport, OddNamesCompileAndSimulate) {
     kit.B.ConnectToLink(K::In(g, 1), lb, 0);
     kit.B.Connect(K::Out(x), K::In(kit.Output("Q[1]", 0)));
     kit.B.Connect(K::Out(g), K::In(kit.Output("Q[1]", 2)));
-    const QString verilog = QString::fromUtf8(TVerilogWriter(*kit.Doc).Text("odd names"));
+    const QString verilog = VerilogOf(*kit.Doc, "odd names");
     EXPECT_TRUE(verilog.contains("input wire \\module ")) << verilog.toStdString();
     EXPECT_TRUE(verilog.contains("output wire \\Q[1]_2 ")) << verilog.toStdString();
     QString err;

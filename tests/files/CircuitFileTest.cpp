@@ -140,7 +140,8 @@ TEST_F(CircuitFile, TheLoadedCircuitIsTheSavedOne) {
     TSampleCircuit s = BuildSampleCircuit(doc);
     s.In1->SetValue(true);
     s.In8->SetIntVal(77);
-    s.NotToOut8->Nodes[0]->Color = cRed;
+    doc.Compile(); // the wires show values; the file keeps none of that
+    ASSERT_NE(doc.NodeColor(*s.NotToOut8->Nodes[0]), cDefault);
     TCircuitDoc d(host);
     ASSERT_EQ(d.LoadFromBytes(doc.SaveToBytes()), TCircuitDoc::TLoadStatus::Ok);
 
@@ -154,7 +155,7 @@ TEST_F(CircuitFile, TheLoadedCircuitIsTheSavedOne) {
             EXPECT_EQ(QPoint(a[k]->X, a[k]->Y), QPoint(b[k]->X, b[k]->Y)) << i << " " << k;
             EXPECT_EQ(a[k]->NodeType, b[k]->NodeType);
             EXPECT_EQ(a[k]->NodePlace, b[k]->NodePlace);
-            EXPECT_EQ(b[k]->Color, cDefault);
+            EXPECT_EQ(d.NodeColor(*b[k]), cDefault);
         }
     }
     EXPECT_TRUE(d.LinkList()[9]->Nodes.empty()); // the empty link

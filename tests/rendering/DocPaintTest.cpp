@@ -19,14 +19,20 @@ struct WireColourCase {
 class WireColourTest : public PaintTest, public ::testing::WithParamInterface<WireColourCase> {};
 
 TEST_P(WireColourTest, SegmentTakesTheColourOfItsValueOnlyWhenHighlighting) {
+    // A wire from an input: not run (no colour), or run with the input 1 (red) or 0 (blue).
     const WireColourCase& tc = GetParam();
     Host.Highlighting = tc.Highlighting;
-    TLink* link = B.FreeLink({{50, 50}, {150, 50}});
-    for (TLinkNode* n : link->Nodes)
-        n->Color = tc.Colour;
+    TIOMarker* in = B.AddInput(ecInput1, 60, 50, "A");
+    const QPoint p = B.PinPoint(TCircuitBuilder::Out(in));
+    TLink* link = B.Stub(TCircuitBuilder::Out(in), {QPoint(p.x() + 100, p.y())});
+    if (tc.Colour != cDefault) {
+        in->SetValue(tc.Colour == cRed);
+        Doc.Compile();
+    }
+    ASSERT_EQ(Doc.NodeColor(*link->Nodes[1]), tc.Colour);
     const QImage img = Render();
-    EXPECT_EQ(Px(img, 100, 50), tc.Expected);
-    EXPECT_EQ(Px(img, 100, 51), kWhitePx);
+    EXPECT_EQ(Px(img, p.x() + 50, p.y()), tc.Expected);
+    EXPECT_EQ(Px(img, p.x() + 50, p.y() + 1), kWhitePx);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WireColourTest,
@@ -39,13 +45,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, WireColourTest,
 
 TEST_F(PaintTest, HighlightColourStaysForTheFollowingSegmentsOfTheLink) {
     Host.Highlighting = true;
-    TLink* link = B.FreeLink({{50, 50}, {100, 50}, {100, 120}, {160, 120}});
-    link->Nodes[0]->Color = cRed; // only the first segment touches a coloured node
+    TIOMarker* in = B.AddInput(ecInput1, 20, 50, "A");
+    const QPoint p = B.PinPoint(TCircuitBuilder::Out(in));
+    TLink* link = B.Stub(TCircuitBuilder::Out(in), {QPoint(p.x() + 40, p.y())});
+    in->SetValue(true);
+    Doc.Compile();
+    // Nodes added after the run carry no value: only the first two segments touch a coloured node.
+    B.AppendNode(link, QPoint(p.x() + 40, p.y() + 70));
+    B.AppendNode(link, QPoint(p.x() + 100, p.y() + 70));
+    ASSERT_EQ(Doc.NodeColor(*link->Nodes[2]), cDefault);
     TLink* other = B.FreeLink({{50, 200}, {150, 200}});
     const QImage img = Render();
-    EXPECT_EQ(Px(img, 75, 50), kLightRedPx);
-    EXPECT_EQ(Px(img, 100, 90), kLightRedPx);
-    EXPECT_EQ(Px(img, 130, 120), kLightRedPx);
+    EXPECT_EQ(Px(img, p.x() + 20, p.y()), kLightRedPx);
+    EXPECT_EQ(Px(img, p.x() + 40, p.y() + 35), kLightRedPx);
+    EXPECT_EQ(Px(img, p.x() + 70, p.y() + 70), kLightRedPx);
     // The next link starts gray again.
     EXPECT_EQ(Px(img, 100, 200), kGray);
     (void)other;

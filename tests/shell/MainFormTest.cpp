@@ -440,8 +440,8 @@ TEST_F(MainFormTest, RunShowsValuesOnMarkersAndInIOResults) {
     Form->ActRunExecute();
     EXPECT_FALSE(out->Value());
     // Wires carry their colours.
-    EXPECT_EQ(Doc().LinkList()[0]->Nodes[0]->Color, cRed);
-    EXPECT_EQ(Doc().LinkList()[1]->Nodes[0]->Color, cBlue);
+    EXPECT_EQ(Doc().NodeColor(*Doc().LinkList()[0]->Nodes[0]), cRed);
+    EXPECT_EQ(Doc().NodeColor(*Doc().LinkList()[1]->Nodes[0]), cBlue);
 
     Form->ActIOResults->trigger();
     ASSERT_EQ(Form->Shown.size(), 1u);

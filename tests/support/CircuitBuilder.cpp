@@ -54,12 +54,12 @@ TGateIds RegisterTestGates(TLibrary& lib) {
 QString TCircuitBuilder::NextName(const QString& prefix) const {
     for (int m = 1;; ++m) {
         const QString cand = prefix + QString::number(m);
-        bool used = FDoc.FLinkListNames.contains(cand);
-        for (const auto& e : FDoc.FInputList)
+        bool used = FDoc.FCircuit.LinkListNames.contains(cand);
+        for (const auto& e : FDoc.FCircuit.InputList)
             used = used || e->Name() == cand;
-        for (const auto& e : FDoc.FOutputList)
+        for (const auto& e : FDoc.FCircuit.OutputList)
             used = used || e->Name() == cand;
-        for (const auto& e : FDoc.FComponentList)
+        for (const auto& e : FDoc.FCircuit.ComponentList)
             used = used || e->Name() == cand;
         if (!used) return cand;
     }
@@ -71,8 +71,8 @@ TIOMarker* TCircuitBuilder::AddInput(int32_t code, int x, int y, const QString& 
     const int half = code == ecInput1 ? FDoc.FCellSize / 2 : 0;
     m->SetPosition(x - half, y - half);
     m->SetName(name.isEmpty() ? NextName("Input") : name);
-    FDoc.FInputList.push_back(std::move(m));
-    return FDoc.FInputList.back().get();
+    FDoc.FCircuit.InputList.push_back(std::move(m));
+    return FDoc.FCircuit.InputList.back().get();
 }
 
 TIOMarker* TCircuitBuilder::AddOutput(int32_t code, int x, int y, const QString& name) {
@@ -81,8 +81,8 @@ TIOMarker* TCircuitBuilder::AddOutput(int32_t code, int x, int y, const QString&
     const int half = code == ecOutput1 ? FDoc.FCellSize / 2 : 0;
     m->SetPosition(x - half, y - half);
     m->SetName(name.isEmpty() ? NextName("Output") : name);
-    FDoc.FOutputList.push_back(std::move(m));
-    return FDoc.FOutputList.back().get();
+    FDoc.FCircuit.OutputList.push_back(std::move(m));
+    return FDoc.FCircuit.OutputList.back().get();
 }
 
 TBaseComponent* TCircuitBuilder::AddComponent(int32_t libID, int x, int y, const QString& name) {
@@ -90,8 +90,8 @@ TBaseComponent* TCircuitBuilder::AddComponent(int32_t libID, int x, int y, const
     auto c = std::make_unique<TBaseComponent>(libID, rec);
     c->SetPosition(x, y);
     c->SetName(name.isEmpty() ? NextName(rec.ClassName) : name);
-    FDoc.FComponentList.push_back(std::move(c));
-    return FDoc.FComponentList.back().get();
+    FDoc.FCircuit.ComponentList.push_back(std::move(c));
+    return FDoc.FCircuit.ComponentList.back().get();
 }
 
 QPoint TCircuitBuilder::PinPoint(TPin p) const {
@@ -121,9 +121,9 @@ void TCircuitBuilder::Join(PLinkNode a, PLinkNode b) {
 }
 
 TLink* TCircuitBuilder::NewLink(const QString& name) {
-    FDoc.FLinkList.push_back(std::make_unique<TLink>());
-    FDoc.FLinkListNames.append(name.isEmpty() ? NextName("Link") : name);
-    return FDoc.FLinkList.back().get();
+    FDoc.FCircuit.LinkList.push_back(std::make_unique<TLink>());
+    FDoc.FCircuit.LinkListNames.append(name.isEmpty() ? NextName("Link") : name);
+    return FDoc.FCircuit.LinkList.back().get();
 }
 
 PLinkNode TCircuitBuilder::AppendNode(TLink* link, QPoint p) {

@@ -61,9 +61,11 @@ public:
     // inserted into the parent between the segment's nodes and joined to the link's last node.
     static void EndInJunction(TLink* link, TLink* parent, size_t segment, QPoint j);
 
+    // Adds a free node at p to the end of `link`, joined to the link's last node.
+    PLinkNode AppendNode(TLink* link, QPoint p);
+
 private:
     TLink* NewLink(const QString& name);
-    PLinkNode AppendNode(TLink* link, QPoint p);
     PLinkNode AppendPinNode(TLink* link, TPin p);
     QString NextName(const QString& prefix) const;
 

@@ -7,6 +7,24 @@
 #include <QImage>
 #include <algorithm>
 
+std::vector<const TLinkNode*> TCircuitKit::NodesByNumber(const TCircuitDoc& doc) {
+    std::vector<const TLinkNode*> nodes(doc.Circuit().NodeCount(), nullptr);
+    auto file = [&nodes](const TLinkNode* n) {
+        if (n && n->Index < nodes.size()) nodes[n->Index] = n;
+    };
+    for (const auto& link : doc.LinkList())
+        for (const TLinkNode* n : link->Nodes)
+            file(n);
+    for (const auto& c : doc.ComponentList())
+        file(c->MainNode());
+    return nodes;
+}
+
+const TLinkNode* TCircuitKit::Tail(const TLinkNode* n) const {
+    const int32_t s = Doc->Program() ? Doc->Program()->SourceOf(*n) : -1;
+    return s < 0 ? nullptr : NodesByNumber(*Doc).at(size_t(s));
+}
+
 int32_t TCircuitKit::AddClass(const QString& name, int inputs, int outputs, int32_t memLen,
                               TCodeList code, std::vector<TRegOutRec> regs) {
     TLibComponent r;

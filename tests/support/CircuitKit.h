@@ -36,6 +36,16 @@ public:
     TBaseComponent* Gate(int32_t libID, int col, int row = 0, const QString& name = {}) {
         return B.AddComponent(libID, 300 + 200 * col, 100 + 60 * row, name);
     }
+    // What the document's last build learnt of node `n`: the source pin node of its net (nil when
+    // no source reaches it), its own cell (-1 for none), and the colour the wires through it show.
+    const TLinkNode* Tail(const TLinkNode* n) const;
+    int32_t Addr(const TLinkNode* n) const {
+        return Doc->Program() ? Doc->Program()->CellOf(*n) : -1;
+    }
+    TNodeColor Color(const TLinkNode* n) const { return Doc->NodeColor(*n); }
+    // Every node of `doc` by its number (TCircuit::NumberNodes).
+    static std::vector<const TLinkNode*> NodesByNumber(const TCircuitDoc& doc);
+
     // A wire from pin `p` that ends in the open, two cells to the right of the pin.
     TLink* Dangle(TPin p, const QString& name = {}) {
         const QPoint at = B.PinPoint(p);

@@ -1,6 +1,7 @@
 // Simulations of one program run on several threads at once while another thread paints the
-// document: a program is never written after its build, each simulation writes only its own
-// memory, and painting only reads. Built and run under ThreadSanitizer as well (scripts/test.sh).
+// document: a build only reads the circuit, a program is never written after its build, each
+// simulation writes only its own memory, and painting only reads. Built and run under
+// ThreadSanitizer as well (scripts/test.sh).
 #include "rendering/RenderImage.h"
 #include "support/CircuitGen.h"
 
@@ -32,9 +33,19 @@ TEST(SimulationThreads, TwoSimulationsOfOneProgramRunWhileAThirdThreadPaints) {
     k.Doc->Compile();
     ASSERT_EQ(k.Doc->OutputList()[0]->IntVal(), 20000u);
     const TCircuitDoc& doc = *k.Doc;
-    const std::shared_ptr<const TProgram> program = doc.Program();
+    // A program of the circuit as it stands (numbered by the document's build), built here from
+    // the circuit alone.
+    const TCircuit& circuit = doc.Circuit();
+    const TBuild build = Compile(circuit, k.Host.Lib);
+    const std::shared_ptr<const TProgram> program = build.Program;
     ASSERT_TRUE(program);
-    const TSimulation snapshot = doc.Simulation();
+    EXPECT_EQ(build.Code, doc.Code());
+    TSimulation warm(program);
+    warm.SetInput(0, 3);
+    warm.SetInput(1, 5);
+    ASSERT_TRUE(warm.Settle(TSettleResult::DefaultMaxRuns).Settled);
+    ASSERT_EQ(warm.Output(0), 15u);
+    const TSimulation snapshot = warm;
     const TMemory memoryBefore = doc.Memory();
 
     std::vector<uint32_t> left, right;

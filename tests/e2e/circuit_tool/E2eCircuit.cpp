@@ -48,13 +48,13 @@ QTextStream& Err() {
     return s;
 }
 
-struct TCircuit {
+struct TOpenCircuit {
     TFakeHost Host;
     std::unique_ptr<TCircuitDoc> Doc;
 };
 
-std::unique_ptr<TCircuit> Load(const QString& lib, const QString& path) {
-    auto c = std::make_unique<TCircuit>();
+std::unique_ptr<TOpenCircuit> Load(const QString& lib, const QString& path) {
+    auto c = std::make_unique<TOpenCircuit>();
     c->Host.IOLabels = true;
     c->Host.CompLabels = false;
     c->Host.MarkerValueText = true;
@@ -146,7 +146,7 @@ int Dump(const TCircuitDoc& doc) {
 // Pin K of the element: its connection point and a point well inside the zone where the pointer
 // picks the pin (inputs of components and output markers reach right of the point, the others
 // left of it; a multi-bit pin's zone is a cell wide, a 1-bit marker's half a cell).
-int Pin(TCircuit& c, const QString& name, const QString& side, int k) {
+int Pin(TOpenCircuit& c, const QString& name, const QString& side, int k) {
     const TElement* e = Find(*c.Doc, name);
     if (!e) {
         Err() << "no element " << name << Qt::endl;
@@ -330,7 +330,7 @@ int main(int argc, char** argv) {
     const QStringList a = app.arguments().mid(1);
     if (a.size() < 3) return Usage();
     const QString& cmd = a[0];
-    std::unique_ptr<TCircuit> c = Load(a[1], a[2]);
+    std::unique_ptr<TOpenCircuit> c = Load(a[1], a[2]);
     if (!c) return 1;
     if (cmd == QLatin1String("dump") && a.size() == 3) return Dump(*c->Doc);
     if (cmd == QLatin1String("pin") && (a.size() == 5 || a.size() == 6))
@@ -338,7 +338,7 @@ int main(int argc, char** argv) {
     if (cmd == QLatin1String("body") && a.size() == 4) return Body(*c->Doc, a[3]);
     if (cmd == QLatin1String("area") && a.size() == 3) return Area(*c->Doc);
     if (cmd == QLatin1String("check") && a.size() == 5) {
-        std::unique_ptr<TCircuit> saved = Load(a[1], a[3]);
+        std::unique_ptr<TOpenCircuit> saved = Load(a[1], a[3]);
         TEdits edits;
         if (!saved || !ReadEdits(a[4], edits)) return 1;
         return Check(*c->Doc, *saved->Doc, edits);

@@ -1,0 +1,51 @@
+#include "model/Circuit.h"
+
+void TCircuit::Clear() {
+    // Every node is released once, through the link that owns it (junction references are
+    // skipped, they belong to their main link), and all of them before any link goes: a junction
+    // reference must not be looked at after its main link released the node.
+    std::vector<PLinkNode> owned;
+    for (const auto& link : LinkList)
+        for (PLinkNode n : link->Nodes)
+            if (n && !link->IsReference(n)) owned.push_back(n);
+    for (const auto& link : LinkList)
+        link->Nodes.clear();
+    for (PLinkNode n : owned)
+        delete n;
+    while (!LinkList.empty())
+        LinkList.pop_back();
+    LinkListNames.clear();
+
+    // The elements must not touch their tree items on the way out: the tree is rebuilt apart.
+    for (auto* list : {&InputList, &OutputList})
+        for (const auto& m : *list)
+            m->SetTreeNode(nullptr);
+    for (const auto& c : ComponentList)
+        c->SetTreeNode(nullptr);
+    while (!ComponentList.empty())
+        ComponentList.pop_back();
+    while (!InputList.empty())
+        InputList.pop_back();
+    while (!OutputList.empty())
+        OutputList.pop_back();
+    FNodeCount = 0;
+}
+
+bool TCircuit::NumberNodes() {
+    // The numbers stay as they are while they still number every node once (nothing was added or
+    // removed since): tables of the last numbering then keep answering for the same nodes.
+    uint32_t count = 0;
+    ForEachNode([&count](TLinkNode&) { ++count; });
+    std::vector<uint8_t> seen(count, 0);
+    bool keep = true;
+    ForEachNode([&](TLinkNode& n) {
+        if (!keep) return;
+        if (n.Index >= count || seen[n.Index]) keep = false;
+        else seen[n.Index] = 1;
+    });
+    FNodeCount = count;
+    if (keep) return false;
+    uint32_t next = 0;
+    ForEachNode([&next](TLinkNode& n) { n.Index = next++; });
+    return true;
+}
