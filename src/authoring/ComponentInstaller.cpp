@@ -6,7 +6,6 @@
 #include "authoring/ComponentInstaller.h"
 
 #include "authoring/LibraryFolders.h"
-#include "document/DocHost.h"
 #include "files/WriteFile.h"
 #include "library/Lib.h"
 
@@ -15,11 +14,14 @@
 #include <QFileInfo>
 #include <algorithm>
 
-TComponentInstaller::TComponentInstaller(TDocHost& host) : FHost(host) {}
+const QString TComponentInstaller::SuccessMessage =
+    QStringLiteral("Component successfully installed");
+
+TComponentInstaller::TComponentInstaller(TLibrary& lib) : FLib(lib) {}
 
 void TComponentInstaller::Show() {
     FTabNames.clear();
-    for (const TTabs& tab : FHost.Library().Tabs())
+    for (const TTabs& tab : FLib.Tabs())
         FTabNames << tab.Name;
     FTabIndex = -1;
 }
@@ -43,27 +45,20 @@ bool TComponentInstaller::IsValidTabName(const QString& name) {
     return true;
 }
 
-void TComponentInstaller::NewTab(const std::optional<QString>& answer) {
-    if (!answer) return;
+QString TComponentInstaller::NewTab(const std::optional<QString>& answer) {
+    if (!answer) return {};
     const QString name = *answer;
-    if (name.trimmed().isEmpty()) return;
+    if (name.trimmed().isEmpty()) return {};
     for (const QString& existing : FTabNames)
-        if (QString::compare(existing, name, Qt::CaseInsensitive) == 0) return;
-    if (!IsValidTabName(name)) {
-        FHost.MessageBox(QStringLiteral("Invalid Tab name"), TMsgIcon::None, mbOK);
-        return;
-    }
+        if (QString::compare(existing, name, Qt::CaseInsensitive) == 0) return {};
+    if (!IsValidTabName(name)) return QStringLiteral("Invalid Tab name");
     FTabNames << name;
     FTabIndex = int(FTabNames.size()) - 1;
+    return {};
 }
 
-TComponentInstaller::TResult TComponentInstaller::Refuse(const QString& text, bool errorIcon) {
-    FHost.MessageBox(text, errorIcon ? TMsgIcon::Error : TMsgIcon::None, mbOK);
-    return TResult::Refused;
-}
-
-TComponentInstaller::TResult TComponentInstaller::Install(const QString& path) {
-    TLibrary& lib = FHost.Library();
+TComponentInstaller::TOutcome TComponentInstaller::Install(const QString& path) {
+    TLibrary& lib = FLib;
     const QString readError = QStringLiteral("Error reading component file");
 
     const QString tab = SelectedTab();
@@ -142,20 +137,11 @@ TComponentInstaller::TResult TComponentInstaller::Install(const QString& path) {
         lib.Palettes() = oldPalettes;
         lib.RegComponents().resize(oldRegistered);
         moveBack();
-        FHost.MessageBox(QStringLiteral("Cannot write the library index. ") + writeError,
-                         TMsgIcon::Error, mbOK);
-        return TResult::Refused;
+        return Refuse(QStringLiteral("Cannot write the library index. ") + writeError, true);
     }
     const QString libPath = lib.LibPath();
     const bool loaded = lib.Init(libPath);
     if (OnLibraryChanged) OnLibraryChanged();
-    if (!loaded) {
-        FHost.MessageBox(TLibrary::DamagedMessage, TMsgIcon::Error, mbOK);
-        return TResult::LibraryDamaged;
-    }
-    return TResult::Installed;
-}
-
-void TComponentInstaller::InstallOk() {
-    FHost.MessageBox(QStringLiteral("Component successfully installed"), TMsgIcon::None, mbOK);
+    if (!loaded) return {TResult::LibraryDamaged, TLibrary::DamagedMessage, true};
+    return {TResult::Installed, {}, false};
 }

@@ -7,12 +7,12 @@
 #include <functional>
 #include <optional>
 
-class TDocHost;
+class TLibrary;
 
 class TComponentInstaller {
 public:
-    // Messages go to `host`, which also holds the library.
-    explicit TComponentInstaller(TDocHost& host);
+    // Installs into `lib`. Nothing is shown: every message comes back to the caller as a value.
+    explicit TComponentInstaller(TLibrary& lib);
 
     // Called after the library was reloaded from the rewritten index: rebuild the palette pages.
     std::function<void()> OnLibraryChanged;
@@ -29,27 +29,35 @@ public:
 
     // The New Tab button with the input box's answer (no value: the user cancelled). An empty or
     // blank answer and a name already in the list (letter case ignored) are ignored; a valid
-    // name is appended and selected; an invalid one gives "Invalid Tab name".
-    void NewTab(const std::optional<QString>& answer);
+    // name is appended and selected. Returns the message to show: "Invalid Tab name" for an
+    // invalid name, otherwise empty.
+    QString NewTab(const std::optional<QString>& answer);
     // A tab name: a letter (of any script) or "_" first, then letters, digits "0" to "9" or "_".
     static bool IsValidTabName(const QString& name);
 
     enum class TResult {
-        Refused,        // a message was shown; nothing changed; the dialog stays open
-        Installed,      // the dialog closes with OK and the success message follows
-        LibraryDamaged, // installed, but the reloaded library reported damage (message shown)
+        Refused,        // nothing changed; the message says why; the dialog stays open
+        Installed,      // the dialog closes with OK and SuccessMessage follows
+        LibraryDamaged, // installed, but the reloaded library reported damage (the message)
+    };
+    struct TOutcome {
+        TResult Result = TResult::Refused;
+        QString Message;        // what the user is told (empty when installed)
+        bool ErrorIcon = false; // shown with the error icon
     };
     // The Install button for the file at `path` (the path edit's text). Its pin-names file
     // (PinNamesPath), when there is one, moves into the tab folder with it and back when the
     // installation is undone; it is never a reason to refuse.
-    TResult Install(const QString& path);
-    // The success message, shown after the dialog has closed.
-    void InstallOk();
+    TOutcome Install(const QString& path);
+    // What the user is told once the dialog has closed after an installation.
+    static const QString SuccessMessage;
 
 private:
-    TResult Refuse(const QString& text, bool errorIcon);
+    static TOutcome Refuse(const QString& text, bool errorIcon) {
+        return {TResult::Refused, text, errorIcon};
+    }
 
-    TDocHost& FHost;
+    TLibrary& FLib;
     QStringList FTabNames;
     int FTabIndex = -1;
 };

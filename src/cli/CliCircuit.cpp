@@ -5,11 +5,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-TMsgResult TCliHost::MessageBox(const QString& text, TMsgIcon, int buttons) {
-    Messages << text;
-    return (buttons & mbCancel) ? TMsgResult::Cancel : TMsgResult::Ok;
-}
-
 int64_t HeapFor(const QString& circuitPath) {
     return 6 * QFileInfo(circuitPath).size();
 }

@@ -9,19 +9,17 @@
 
 #include <memory>
 
-// Records the texts of the message boxes the component compiler and installer would show; the
-// views, the inspector and the Warning dialog are absent.
+// The host of the command-line tool's documents: no views, inspector or dialogs. What the
+// commands report comes back from the core as values, never through the host.
 class TCliHost : public TQuietHost {
 public:
     TLibrary Lib;
-    QStringList Messages; // texts of message boxes, in order
 
     TLibrary& Library() override { return Lib; }
     // The plain drawing: no highlighting, labels or values.
     bool HighlightingLink() const override { return false; }
     bool IOLabel() const override { return false; }
     bool CompLabel() const override { return false; }
-    TMsgResult MessageBox(const QString& text, TMsgIcon, int buttons) override;
 };
 
 // The library and one circuit read from a file, as the editor's Open command leaves them.

@@ -45,22 +45,20 @@ void PrintFindings(const QString& caption, const QStringList& lines) {
 // Installs `path` into tab `tab` as the Install Component dialog does: an existing tab is chosen
 // by its exact name, any other name goes through the New Tab button's rules.
 int Install(TCliCircuit& circuit, const QString& path, const QString& tab) {
-    TCliHost& host = circuit.Host();
-    TComponentInstaller installer(host);
+    TComponentInstaller installer(circuit.Host().Library());
     installer.Show();
     const int existing = int(installer.TabNames().indexOf(tab));
-    const qsizetype before = host.Messages.size();
-    if (existing >= 0)
+    if (existing >= 0) {
         installer.SetTabIndex(existing);
-    else
-        installer.NewTab(tab);
-    TComponentInstaller::TResult result = TComponentInstaller::TResult::Refused;
-    if (host.Messages.size() == before) result = installer.Install(path);
-    for (qsizetype i = before; i < host.Messages.size(); ++i)
-        PrintErr(host.Messages.at(i));
-    if (result == TComponentInstaller::TResult::LibraryDamaged) return exNoInput;
-    if (result != TComponentInstaller::TResult::Installed) return 1;
-    PrintOut(QStringLiteral("Component successfully installed"));
+    } else if (const QString refusal = installer.NewTab(tab); !refusal.isEmpty()) {
+        PrintErr(refusal);
+        return 1;
+    }
+    const TComponentInstaller::TOutcome outcome = installer.Install(path);
+    if (!outcome.Message.isEmpty()) PrintErr(outcome.Message);
+    if (outcome.Result == TComponentInstaller::TResult::LibraryDamaged) return exNoInput;
+    if (outcome.Result != TComponentInstaller::TResult::Installed) return 1;
+    PrintOut(TComponentInstaller::SuccessMessage);
     return exOk;
 }
 

@@ -40,8 +40,10 @@ bool TCircuit::NumberNodes() {
     bool keep = true;
     ForEachNode([&](TLinkNode& n) {
         if (!keep) return;
-        if (n.Index >= count || seen[n.Index]) keep = false;
-        else seen[n.Index] = 1;
+        if (n.Index >= count || seen[n.Index])
+            keep = false;
+        else
+            seen[n.Index] = 1;
     });
     FNodeCount = count;
     if (keep) return false;

@@ -35,7 +35,7 @@ protected:
         QString path;
         EXPECT_EQ(CompileBtnClick(doc, surface, host, box.TempPath(), &path),
                   TCompileOutcome::Install);
-        TComponentInstaller installer(host);
+        TComponentInstaller installer(host.Lib);
         installer.OnLibraryChanged = [this] { ++paletteRebuilds; };
         installer.Show();
         const int existing = int(installer.TabNames().indexOf(tab));
@@ -43,7 +43,7 @@ protected:
             installer.SetTabIndex(existing);
         else
             installer.NewTab(tab);
-        EXPECT_EQ(installer.Install(path), TComponentInstaller::TResult::Installed);
+        EXPECT_EQ(installer.Install(path).Result, TComponentInstaller::TResult::Installed);
         EXPECT_FALSE(QFileInfo::exists(path));
         return FindClass(host.Lib, surface.ClassNameText.mid(1));
     }

@@ -112,10 +112,10 @@ TEST_F(GeneratedBodyTest, TheNamesTravelFromTheCircuitIntoTheLibrary) {
     EXPECT_EQ(in, (QStringList{"A", "B", "Cin"}));
     EXPECT_EQ(out, (QStringList{"S", "Cout"}));
 
-    TComponentInstaller installer(host);
+    TComponentInstaller installer(host.Lib);
     installer.Show();
     installer.NewTab(QStringLiteral("Adders"));
-    ASSERT_EQ(installer.Install(path), TComponentInstaller::TResult::Installed);
+    ASSERT_EQ(installer.Install(path).Result, TComponentInstaller::TResult::Installed);
     EXPECT_TRUE(QDir(box.TempPath()).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(QFileInfo(box.LibPath() + QStringLiteral("Adders/TFullAdder.pins")).isFile());
 

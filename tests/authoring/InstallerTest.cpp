@@ -43,7 +43,7 @@ protected:
 
     TAuthoringSandbox box;
     TFakeHost host;
-    TComponentInstaller installer{host};
+    TComponentInstaller installer{host.Lib};
     int paletteRebuilds = 0;
 };
 
@@ -68,7 +68,7 @@ class NewTabTest : public InstallerTest, public ::testing::WithParamInterface<TN
 
 TEST_P(NewTabTest, FollowsTheTabNameRule) {
     installer.SetTabIndex(0);
-    installer.NewTab(GetParam().Answer);
+    const QString message = installer.NewTab(GetParam().Answer);
     if (GetParam().Added) {
         ASSERT_EQ(installer.TabNames().size(), 2);
         EXPECT_EQ(installer.TabNames().last(), *GetParam().Answer);
@@ -77,11 +77,7 @@ TEST_P(NewTabTest, FollowsTheTabNameRule) {
         EXPECT_EQ(installer.TabNames(), QStringList{QStringLiteral("Gates")});
         EXPECT_EQ(installer.TabIndex(), 0);
     }
-    ASSERT_EQ(host.Messages.size(), GetParam().Invalid ? 1u : 0u);
-    if (GetParam().Invalid) {
-        EXPECT_EQ(host.Messages[0].Text, QStringLiteral("Invalid Tab name"));
-        EXPECT_EQ(host.Messages[0].Icon, TMsgIcon::None);
-    }
+    EXPECT_EQ(message, GetParam().Invalid ? QStringLiteral("Invalid Tab name") : QString());
     EXPECT_TRUE(QFileInfo::exists(box.LibPath() + QStringLiteral("Gates"))); // nothing on disk yet
 }
 
@@ -157,13 +153,11 @@ TEST_P(RefusalTest, RefusesAndChangesNothing) {
     const QStringList files = LibEntries();
     const size_t registry = host.Lib.RegComponents().size();
     const bool existed = QFileInfo(path).isFile();
-    host.Messages.clear();
 
-    EXPECT_EQ(installer.Install(path), TComponentInstaller::TResult::Refused);
-    ASSERT_EQ(host.Messages.size(), 1u);
-    EXPECT_EQ(host.Messages[0].Text, QString::fromUtf8(GetParam().Message));
-    EXPECT_EQ(host.Messages[0].Icon, GetParam().ErrorIcon ? TMsgIcon::Error : TMsgIcon::None);
-    EXPECT_EQ(host.Messages[0].Buttons, int(mbOK));
+    const TComponentInstaller::TOutcome outcome = installer.Install(path);
+    EXPECT_EQ(outcome.Result, TComponentInstaller::TResult::Refused);
+    EXPECT_EQ(outcome.Message, QString::fromUtf8(GetParam().Message));
+    EXPECT_EQ(outcome.ErrorIcon, GetParam().ErrorIcon);
 
     EXPECT_EQ(ReadAll(box.LibPath() + QStringLiteral("Lib.xml")), index);
     EXPECT_EQ(LibEntries(), files);
@@ -198,8 +192,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(InstallerTest, InstallsIntoANewTab) {
     const QString path = TempFile(QStringLiteral("TWidget.ga"), QStringLiteral("Widget"));
     installer.NewTab(QStringLiteral("Parts"));
-    ASSERT_EQ(installer.Install(path), TComponentInstaller::TResult::Installed);
-    EXPECT_TRUE(host.Messages.empty());
+    const TComponentInstaller::TOutcome outcome = installer.Install(path);
+    ASSERT_EQ(outcome.Result, TComponentInstaller::TResult::Installed);
+    EXPECT_TRUE(outcome.Message.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(path)); // moved out of Temp
     EXPECT_TRUE(QFileInfo(box.LibPath() + QStringLiteral("Parts/TWidget.ga")).isFile());
     EXPECT_EQ(paletteRebuilds, 1);
@@ -228,16 +223,14 @@ TEST_F(InstallerTest, InstallsIntoANewTab) {
     EXPECT_EQ(lib.RegComponents().at(size_t(item.LibId)).ClassName, QStringLiteral("Widget"));
     EXPECT_EQ(lib.FindKey(TestKey(QStringLiteral("Widget"))), item.LibId);
 
-    installer.InstallOk();
-    ASSERT_EQ(host.Messages.size(), 1u);
-    EXPECT_EQ(host.Messages[0].Text, QStringLiteral("Component successfully installed"));
-    EXPECT_EQ(host.Messages[0].Icon, TMsgIcon::None);
+    EXPECT_EQ(TComponentInstaller::SuccessMessage,
+              QStringLiteral("Component successfully installed"));
 }
 
 TEST_F(InstallerTest, InstallsAtTheEndOfAnExistingTab) {
     const QString path = TempFile(QStringLiteral("TWidget.ga"), QStringLiteral("Widget"));
     SelectTab(QStringLiteral("Gates"));
-    ASSERT_EQ(installer.Install(path), TComponentInstaller::TResult::Installed);
+    ASSERT_EQ(installer.Install(path).Result, TComponentInstaller::TResult::Installed);
     ASSERT_EQ(host.Lib.Tabs().size(), 1u);
     ASSERT_EQ(host.Lib.Palettes()[0].size(), 5u);
     EXPECT_EQ(host.Lib.Palettes()[0].back().Name, QStringLiteral("TWidget"));
@@ -248,7 +241,7 @@ TEST_F(InstallerTest, ThePinNamesMoveWithTheComponent) {
     const QString path = TempFile(QStringLiteral("TWidget.ga"), QStringLiteral("Widget"));
     ASSERT_TRUE(WriteAll(PinNamesPath(path), "in 0 P\nin 1 Q\nout 0 R\n"));
     installer.NewTab(QStringLiteral("Parts"));
-    ASSERT_EQ(installer.Install(path), TComponentInstaller::TResult::Installed);
+    ASSERT_EQ(installer.Install(path).Result, TComponentInstaller::TResult::Installed);
     EXPECT_TRUE(QDir(box.TempPath()).entryList(QDir::Files).isEmpty());
     EXPECT_EQ(
         LibEntries().filter(QStringLiteral("Parts/")),
@@ -265,7 +258,7 @@ TEST_F(InstallerTest, NamesLeftInTheTabByAnEarlierClassGo) {
                          "in 0 Old\nin 1 Old\nout 0 Old\n"));
     const QString path = TempFile(QStringLiteral("TWidget.ga"), QStringLiteral("Widget"));
     SelectTab(QStringLiteral("Gates"));
-    ASSERT_EQ(installer.Install(path), TComponentInstaller::TResult::Installed);
+    ASSERT_EQ(installer.Install(path).Result, TComponentInstaller::TResult::Installed);
     EXPECT_FALSE(QFileInfo::exists(box.LibPath() + QStringLiteral("Gates/TWidget.pins")));
     const int32_t id = FindClass(host.Lib, QStringLiteral("Widget"));
     ASSERT_GE(id, 0);
@@ -283,10 +276,12 @@ TEST_F(InstallerTest, AnIndexThatCannotBeWrittenPutsEverythingBack) {
     installer.NewTab(QStringLiteral("Parts"));
     const TTabList tabs = host.Lib.Tabs();
     const size_t registered = host.Lib.RegComponents().size();
-    EXPECT_EQ(installer.Install(path), TComponentInstaller::TResult::Refused);
+    const TComponentInstaller::TOutcome outcome = installer.Install(path);
+    EXPECT_EQ(outcome.Result, TComponentInstaller::TResult::Refused);
     EXPECT_EQ(host.Lib.RegComponents().size(), registered) << "the registry record stayed";
-    ASSERT_EQ(host.Messages.size(), 1u);
-    EXPECT_EQ(host.Messages[0].Icon, TMsgIcon::Error);
+    EXPECT_TRUE(outcome.Message.startsWith(QStringLiteral("Cannot write the library index. ")))
+        << outcome.Message.toStdString();
+    EXPECT_TRUE(outcome.ErrorIcon);
     EXPECT_TRUE(QFileInfo(path).isFile());
     EXPECT_EQ(ReadAll(PinNamesPath(path)), names);
     EXPECT_FALSE(QFileInfo::exists(box.LibPath() + QStringLiteral("Parts")));

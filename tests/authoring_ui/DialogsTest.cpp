@@ -148,7 +148,19 @@ TEST_F(DialogsTest, InstallingThroughTheDialog) {
     QTest::mouseClick(form.InstallBtn(), Qt::LeftButton);
     ASSERT_EQ(host.Messages.size(), 1u);
     EXPECT_EQ(host.Messages[0].Text, QStringLiteral("Please select the desired tab "));
+    EXPECT_EQ(host.Messages[0].Icon, TMsgIcon::None);
+    EXPECT_EQ(host.Messages[0].Buttons, int(mbOK));
     EXPECT_TRUE(form.isVisible());
+    // A refusal the installer marks as an error comes with the error icon.
+    form.TabBox()->setCurrentIndex(0);
+    form.SetPath(QStringLiteral("/nonexistent/TNothing.ga"));
+    QTest::mouseClick(form.InstallBtn(), Qt::LeftButton);
+    ASSERT_EQ(host.Messages.size(), 2u);
+    EXPECT_EQ(host.Messages[1].Text, QStringLiteral("Error reading component file"));
+    EXPECT_EQ(host.Messages[1].Icon, TMsgIcon::Error);
+    EXPECT_EQ(host.Messages[1].Buttons, int(mbOK));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(rebuilds, 0);
 }
 
 TEST_F(DialogsTest, ConfigurePaletteButtonsFollowTheLists) {

@@ -103,14 +103,14 @@ public:
         QString path;
         if (CompileBtnClick(doc, surface, FHost, FTemp, &path) != TCompileOutcome::Install)
             Fail(className + QStringLiteral(": not compiled"));
-        TComponentInstaller installer(FHost);
+        TComponentInstaller installer(FHost.Lib);
         installer.Show();
         const int existing = int(installer.TabNames().indexOf(kTab));
         if (existing >= 0)
             installer.SetTabIndex(existing);
         else
             installer.NewTab(kTab);
-        if (installer.Install(path) != TComponentInstaller::TResult::Installed)
+        if (installer.Install(path).Result != TComponentInstaller::TResult::Installed)
             Fail(className + QStringLiteral(": not installed"));
         const int32_t id = FindClass(FHost.Lib, className.mid(1));
         if (id < 0) Fail(className + QStringLiteral(": not in the library"));

@@ -287,12 +287,13 @@ TEST_P(ComponentWriteFault, AnInstallThatCannotWriteLeavesNoOrphanAndNoIndexEntr
 
     ASSERT_TRUE(Disk->Arm(LibPath() + QStringLiteral("/Lib.xml")));
     const auto before = Snapshot(Disk->Path());
-    TComponentInstaller installer(Host);
+    TComponentInstaller installer(Host.Lib);
     installer.Show();
     installer.SetTabIndex(0);
-    EXPECT_EQ(installer.Install(path), TComponentInstaller::TResult::Refused);
-    ASSERT_EQ(Host.Messages.size(), 1u);
-    const QString text = Host.Messages[0].Text;
+    const TComponentInstaller::TOutcome outcome = installer.Install(path);
+    EXPECT_EQ(outcome.Result, TComponentInstaller::TResult::Refused);
+    EXPECT_TRUE(outcome.ErrorIcon);
+    const QString text = outcome.Message;
     EXPECT_TRUE(SaysWhy(text, GetParam())) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("TFullAdder.ga")) ||
                 text.contains(QStringLiteral("Lib.xml")))

@@ -12,7 +12,7 @@
 #include <QToolButton>
 
 TInstallComponentForm::TInstallComponentForm(TDocHost& host, QWidget* parent)
-    : QDialog(parent), FInstaller(host) {
+    : QDialog(parent), FHost(host), FInstaller(host.Library()) {
     setWindowTitle(QStringLiteral("Install Component"));
     setFixedSize(411, 114);
     auto* pathLabel = new QLabel(QStringLiteral("Component file name:"), this);
@@ -85,13 +85,18 @@ void TInstallComponentForm::PathBtnClick() {
 
 void TInstallComponentForm::NewTabBtnClick() {
     FInstaller.SetTabIndex(FTabBox->currentIndex());
-    FInstaller.NewTab(AskNewTabName());
+    const QString refusal = FInstaller.NewTab(AskNewTabName());
+    if (!refusal.isEmpty()) FHost.MessageBox(refusal, TMsgIcon::None, mbOK);
     FillTabBox();
 }
 
 void TInstallComponentForm::InstallBtnClick() {
     FInstaller.SetTabIndex(FTabBox->currentIndex());
-    switch (FInstaller.Install(FPathEdit->text())) {
+    const TComponentInstaller::TOutcome outcome = FInstaller.Install(FPathEdit->text());
+    if (!outcome.Message.isEmpty())
+        FHost.MessageBox(outcome.Message, outcome.ErrorIcon ? TMsgIcon::Error : TMsgIcon::None,
+                         mbOK);
+    switch (outcome.Result) {
     case TComponentInstaller::TResult::Refused:
         break;
     case TComponentInstaller::TResult::Installed:
@@ -105,5 +110,5 @@ void TInstallComponentForm::InstallBtnClick() {
 }
 
 void TInstallComponentForm::InstallOk() {
-    FInstaller.InstallOk();
+    FHost.MessageBox(TComponentInstaller::SuccessMessage, TMsgIcon::None, mbOK);
 }

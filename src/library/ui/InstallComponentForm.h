@@ -48,6 +48,7 @@ protected:
 private:
     void FillTabBox();
 
+    TDocHost& FHost; // shows the installer's messages
     TComponentInstaller FInstaller;
     QLineEdit* FPathEdit = nullptr;
     QComboBox* FTabBox = nullptr;
