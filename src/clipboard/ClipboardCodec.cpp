@@ -64,23 +64,24 @@ QByteArray TClipboardCodec::Encode(const TCircuitDoc& doc) {
     //    the library does not hold could not be written with its key.
     TElementSet elements;
     std::vector<const TBaseComponent*> components =
-        SelectedInOrder(doc.FCircuit.ComponentList, doc.FSelectedCompList, elements);
+        SelectedInOrder(doc.FCircuit.ComponentList, doc.FEdit.SelectedCompList, elements);
     std::erase_if(components, [&](const TBaseComponent* c) {
         const bool known = c->LibID() >= 0 && size_t(c->LibID()) < reg.size();
         if (!known) elements.erase(c);
         return !known;
     });
     const std::vector<const TIOMarker*> inputs =
-        SelectedInOrder(doc.FCircuit.InputList, doc.FSelectedInputList, elements);
+        SelectedInOrder(doc.FCircuit.InputList, doc.FEdit.SelectedInputList, elements);
     const std::vector<const TIOMarker*> outputs =
-        SelectedInOrder(doc.FCircuit.OutputList, doc.FSelectedOutputList, elements);
+        SelectedInOrder(doc.FCircuit.OutputList, doc.FEdit.SelectedOutputList, elements);
 
     // 2. The copied links: the selected links that lie wholly within the copy. Leaving one out
     //    leaves out the links that end on it, so the rule is applied until nothing changes.
     TLinkSet copied;
     std::vector<size_t> linkIndexes; // positions in the document's link list, in order
-    if (!doc.FSelectedLinkList.empty()) {
-        const TLinkSet selected(doc.FSelectedLinkList.begin(), doc.FSelectedLinkList.end());
+    if (!doc.FEdit.SelectedLinkList.empty()) {
+        const TLinkSet selected(doc.FEdit.SelectedLinkList.begin(),
+                                doc.FEdit.SelectedLinkList.end());
         for (size_t i = 0; i < doc.FCircuit.LinkList.size(); ++i)
             if (selected.count(doc.FCircuit.LinkList[i].get())) {
                 linkIndexes.push_back(i);

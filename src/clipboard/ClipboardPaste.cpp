@@ -205,11 +205,11 @@ TPasteStatus TClipboardCodec::Paste(TCircuitDoc& doc, const QByteArray& bytes,
         from.clear();
         addItems(treeGroup, items);
     };
-    moveIn(group.FCircuit.InputList, doc.FCircuit.InputList, doc.FSelectedInputList,
+    moveIn(group.FCircuit.InputList, doc.FCircuit.InputList, doc.FEdit.SelectedInputList,
            doc.FInputsRoot, 1);
-    moveIn(group.FCircuit.OutputList, doc.FCircuit.OutputList, doc.FSelectedOutputList,
+    moveIn(group.FCircuit.OutputList, doc.FCircuit.OutputList, doc.FEdit.SelectedOutputList,
            doc.FOutputsRoot, 1);
-    moveIn(group.FCircuit.ComponentList, doc.FCircuit.ComponentList, doc.FSelectedCompList,
+    moveIn(group.FCircuit.ComponentList, doc.FCircuit.ComponentList, doc.FEdit.SelectedCompList,
            doc.FComponentsRoot, 0);
     QList<QStandardItem*> linkItems;
     for (size_t i = 0; i < group.FCircuit.LinkList.size(); ++i) {
@@ -220,7 +220,7 @@ TPasteStatus TClipboardCodec::Paste(TCircuitDoc& doc, const QByteArray& bytes,
         const QString& name = group.FCircuit.LinkListNames.at(qsizetype(i));
         doc.FCircuit.LinkList.push_back(std::move(group.FCircuit.LinkList[i]));
         doc.FCircuit.LinkListNames.append(name);
-        doc.FSelectedLinkList.push_back(link);
+        doc.FEdit.SelectedLinkList.push_back(link);
         if (tree && doc.FLinksRoot) linkItems.append(tree->NewItem(name, ItemData(link), 2));
     }
     group.FCircuit.LinkList.clear();

@@ -19,11 +19,11 @@ TCircuitDoc::~TCircuitDoc() {
 }
 
 void TCircuitDoc::Clear() {
-    FSelectedLinkList.clear();
-    FSelectedCompList.clear();
-    FSelectedInputList.clear();
-    FSelectedOutputList.clear();
-    FCurLink = nullptr;
+    FEdit.SelectedLinkList.clear();
+    FEdit.SelectedCompList.clear();
+    FEdit.SelectedInputList.clear();
+    FEdit.SelectedOutputList.clear();
+    FEdit.CurLink = nullptr;
     FCircuit.Clear();
     FBuild.Order.clear(); // it would only point at released components
     FWires = {};          // their nodes are gone

@@ -8,6 +8,7 @@
 #include "compiler/ExecCode.h"
 #include "compiler/Simulation.h"
 #include "document/DocHost.h"
+#include "editing/EditSession.h"
 #include "model/BaseCmp.h"
 #include "model/Circuit.h"
 #include "model/IO.h"
@@ -29,14 +30,6 @@ class TDocTree;
 class QPainter;
 class QRect;
 struct TSettleResult;
-
-// The pin under the pointer.
-struct TSelectedConnector {
-    int32_t CompIndex = -1;
-    TConnectorType SelConnector = ctNone;
-    int32_t SelIndex = 0;
-    QPoint ConnPoint;
-};
 
 // A segment of a link: nodes Segment and Segment + 1 of link Link (list positions); -1 for none.
 struct TSegmentHit {
@@ -296,19 +289,19 @@ public:
     // move direction allows that axis.
     void ShiftSelection(int32_t delta, Qt::Orientation axis);
     // Editing state, as the handlers leave it.
-    int32_t MovX() const { return FMovX; }
-    int32_t MovY() const { return FMovY; }
-    const TSelectedConnector& SelectedConnector() const { return FSelectedConnector; }
-    TLinkMode LinkMode() const { return FLinkMode; }
+    int32_t MovX() const { return FEdit.MovX; }
+    int32_t MovY() const { return FEdit.MovY; }
+    const TSelectedConnector& SelectedConnector() const { return FEdit.SelectedConnector; }
+    TLinkMode LinkMode() const { return FEdit.LinkMode; }
     // The link being drawn (kept while the link tool is on it), and its position in the link
     // list: -1 without one or when it is no longer in the list.
-    TLink* CurLink() const { return FCurLink; }
+    TLink* CurLink() const { return FEdit.CurLink; }
     int32_t CurLinkID() const;
-    uint8_t LinkDirect() const { return FLinkDirect; }
-    bool Moving() const { return FMove; }
-    bool MovSelect() const { return FMovSelect; }
-    QPoint RectFrom() const { return FRectFrom; }
-    QPoint RectTo() const { return FRectTo; }
+    uint8_t LinkDirect() const { return FEdit.LinkDirect; }
+    bool Moving() const { return FEdit.Move; }
+    bool MovSelect() const { return FEdit.MovSelect; }
+    QPoint RectFrom() const { return FEdit.RectFrom; }
+    QPoint RectTo() const { return FEdit.RectTo; }
 
     // ---- drawing ----------------------------------------------------------------------------
     // Draws the visible part of the document (scroll offsets, size of the drawing surface) onto
@@ -371,10 +364,10 @@ public:
     // The circuit itself, and the components in the evaluation order of the last build.
     const TCircuit& Circuit() const { return FCircuit; }
     const std::vector<const TBaseComponent*>& ComponentListSort() const { return FBuild.Order; }
-    const std::vector<TBaseComponent*>& SelectedCompList() const { return FSelectedCompList; }
-    const std::vector<TIOMarker*>& SelectedInputList() const { return FSelectedInputList; }
-    const std::vector<TIOMarker*>& SelectedOutputList() const { return FSelectedOutputList; }
-    const std::vector<TLink*>& SelectedLinkList() const { return FSelectedLinkList; }
+    const std::vector<TBaseComponent*>& SelectedCompList() const { return FEdit.SelectedCompList; }
+    const std::vector<TIOMarker*>& SelectedInputList() const { return FEdit.SelectedInputList; }
+    const std::vector<TIOMarker*>& SelectedOutputList() const { return FEdit.SelectedOutputList; }
+    const std::vector<TLink*>& SelectedLinkList() const { return FEdit.SelectedLinkList; }
 
 private:
     friend class TCircuitBuilder; // test support: builds circuits without the editor
@@ -398,11 +391,8 @@ private:
     // file support
     std::vector<bool> FInsertedFlags;
 
-    // selection
-    std::vector<TBaseComponent*> FSelectedCompList;
-    std::vector<TIOMarker*> FSelectedInputList;
-    std::vector<TIOMarker*> FSelectedOutputList;
-    std::vector<TLink*> FSelectedLinkList;
+    // editing: selection, pointer, drag, rubber band, the wire being drawn
+    TEditSession FEdit;
 
     // grid and view
     int32_t FCellSize = 10;
@@ -410,26 +400,6 @@ private:
     int32_t FScrollY = 0;
     int32_t FClientWidth = 0; // the drawing surface covers the visible client area
     int32_t FClientHeight = 0;
-
-    // pointer
-    int32_t FMovX = 0, FMovY = 0;
-
-    // moving
-    int32_t FOldX = 0, FOldY = 0;
-    bool FMove = false;
-    std::vector<QPoint> FMoveQueue;
-    bool FMovSelect = false;
-
-    // rectangle
-    QPoint FRectFrom, FRectTo;
-
-    // pins
-    TSelectedConnector FSelectedConnector;
-
-    // link tool
-    TLink* FCurLink = nullptr;
-    TLinkMode FLinkMode = lmCreate;
-    uint8_t FLinkDirect = 0;
 
     // tree
     TDocTree* FTreeView = nullptr;
@@ -492,11 +462,11 @@ private:
     void SelectPress();
     void AddLinkToSelection(TLink* link);
     void Drag(int x, int y);
-    // One drag step of FOldX, FOldY (previous minus new position), kept within the limits.
+    // One drag step of FEdit.OldX, FEdit.OldY (previous minus new position), kept within the
+    // limits.
     void StepSelection();
     bool PinPointOf(const TLinkNode& node, QPoint* point) const;
     void EndLinkDrawing();
-    bool FPointerTracked = false; // editing: a pointer move has set FMovX and FMovY
 
     // spatial index of the searches and of painting (src/editing/Search.cpp): each kind's grid is
     // built when a search finds it older than FGeomVersion; the wire being drawn and a dragged

@@ -4,8 +4,8 @@
 #include <unordered_set>
 
 void TCircuitDoc::CalcMoveDir() {
-    const std::unordered_set<const TLink*> selectedLinks(FSelectedLinkList.begin(),
-                                                         FSelectedLinkList.end());
+    const std::unordered_set<const TLink*> selectedLinks(FEdit.SelectedLinkList.begin(),
+                                                         FEdit.SelectedLinkList.end());
     auto selected = [&](const TLink* l) { return l && selectedLinks.count(l) != 0; };
     // A node stands in a link's list as its own node or as a junction reference.
     auto inList = [](const TLink* l, const TLinkNode* n) {
@@ -14,7 +14,7 @@ void TCircuitDoc::CalcMoveDir() {
 
     // First pass: junctions. One whose crossed link stays put slides along the crossed segment;
     // one whose own link stays put moves only along that link's last segment.
-    for (TLink* link : FSelectedLinkList) {
+    for (TLink* link : FEdit.SelectedLinkList) {
         for (auto it = link->Nodes.rbegin(); it != link->Nodes.rend(); ++it) {
             PLinkNode n = *it;
             if (!n) continue;
@@ -33,7 +33,7 @@ void TCircuitDoc::CalcMoveDir() {
 
     // Second pass: a pin node of an element that stays behind stays on its pin, and the straight
     // run of wire that leaves it, up to its first bend, slides only along its line.
-    for (TLink* link : FSelectedLinkList) {
+    for (TLink* link : FEdit.SelectedLinkList) {
         for (auto it = link->Nodes.rbegin(); it != link->Nodes.rend(); ++it) {
             PLinkNode n = *it;
             if (!n || !n->CmpOwnerPtr || n->CmpOwnerPtr->Selected()) continue;

@@ -18,13 +18,13 @@ void TCircuitDoc::UnSelectElement(TElement& element) {
 }
 
 void TCircuitDoc::ResetSelection() {
-    for (TLink* link : FSelectedLinkList)
+    for (TLink* link : FEdit.SelectedLinkList)
         for (PLinkNode n : link->Nodes)
             if (n && !link->IsReference(n)) n->MoveDir = mdNone;
 
-    if (FTreeView && FLinksRoot && !FSelectedLinkList.empty()) {
-        const std::unordered_set<const void*> selected(FSelectedLinkList.begin(),
-                                                       FSelectedLinkList.end());
+    if (FTreeView && FLinksRoot && !FEdit.SelectedLinkList.empty()) {
+        const std::unordered_set<const void*> selected(FEdit.SelectedLinkList.begin(),
+                                                       FEdit.SelectedLinkList.end());
         for (int r = 0; r < FLinksRoot->rowCount(); ++r) {
             QStandardItem* item = FLinksRoot->child(r);
             if (selected.count(TDocTree::ItemPtr(item)) && FTreeView->IsSelected(item))
@@ -32,16 +32,16 @@ void TCircuitDoc::ResetSelection() {
         }
     }
 
-    for (TBaseComponent* c : FSelectedCompList)
+    for (TBaseComponent* c : FEdit.SelectedCompList)
         UnSelectElement(*c);
-    for (TIOMarker* m : FSelectedInputList)
+    for (TIOMarker* m : FEdit.SelectedInputList)
         UnSelectElement(*m);
-    for (TIOMarker* m : FSelectedOutputList)
+    for (TIOMarker* m : FEdit.SelectedOutputList)
         UnSelectElement(*m);
 
-    FSelectedCompList.clear();
-    FSelectedInputList.clear();
-    FSelectedOutputList.clear();
-    FSelectedLinkList.clear();
+    FEdit.SelectedCompList.clear();
+    FEdit.SelectedInputList.clear();
+    FEdit.SelectedOutputList.clear();
+    FEdit.SelectedLinkList.clear();
     DocRepaint();
 }

@@ -24,17 +24,17 @@ void DestroySelected(std::vector<std::unique_ptr<T>>& list, std::vector<T*>& sel
 } // namespace
 
 void TCircuitDoc::DeleteComponents() {
-    FSelectedConnector.SelConnector = ctNone;
-    FSelectedConnector.CompIndex = -1;
+    FEdit.SelectedConnector.SelConnector = ctNone;
+    FEdit.SelectedConnector.CompIndex = -1;
 
     // Every selected element goes with the links on its pins, even when something selected it
     // without them: a link must never keep a node on a pin that no longer exists.
-    std::unordered_set<const TLink*> selectedLinks(FSelectedLinkList.begin(),
-                                                   FSelectedLinkList.end());
+    std::unordered_set<const TLink*> selectedLinks(FEdit.SelectedLinkList.begin(),
+                                                   FEdit.SelectedLinkList.end());
     auto addPinLinks = [&](const TElement& e) {
         auto add = [&](PLinkNode n) {
             if (n && n->OwnerLink && selectedLinks.insert(n->OwnerLink).second)
-                FSelectedLinkList.push_back(n->OwnerLink);
+                FEdit.SelectedLinkList.push_back(n->OwnerLink);
         };
         if (e.IsMarker()) add(e.MainNode());
         for (PLinkNode n : e.Input())
@@ -42,24 +42,25 @@ void TCircuitDoc::DeleteComponents() {
         for (PLinkNode n : e.Output())
             add(n);
     };
-    for (const TBaseComponent* c : FSelectedCompList)
+    for (const TBaseComponent* c : FEdit.SelectedCompList)
         addPinLinks(*c);
-    for (const TIOMarker* m : FSelectedInputList)
+    for (const TIOMarker* m : FEdit.SelectedInputList)
         addPinLinks(*m);
-    for (const TIOMarker* m : FSelectedOutputList)
+    for (const TIOMarker* m : FEdit.SelectedOutputList)
         addPinLinks(*m);
 
     // Links, the last selected first, each removed as a single link is.
-    const std::vector<TLink*> doomed(FSelectedLinkList.rbegin(), FSelectedLinkList.rend());
+    const std::vector<TLink*> doomed(FEdit.SelectedLinkList.rbegin(),
+                                     FEdit.SelectedLinkList.rend());
     for (TLink* link : doomed)
         DeleteEmptyLink(link);
-    FSelectedLinkList.clear();
+    FEdit.SelectedLinkList.clear();
 
-    const bool elements =
-        !FSelectedCompList.empty() || !FSelectedInputList.empty() || !FSelectedOutputList.empty();
-    DestroySelected(FCircuit.ComponentList, FSelectedCompList);
-    DestroySelected(FCircuit.InputList, FSelectedInputList);
-    DestroySelected(FCircuit.OutputList, FSelectedOutputList);
+    const bool elements = !FEdit.SelectedCompList.empty() || !FEdit.SelectedInputList.empty() ||
+                          !FEdit.SelectedOutputList.empty();
+    DestroySelected(FCircuit.ComponentList, FEdit.SelectedCompList);
+    DestroySelected(FCircuit.InputList, FEdit.SelectedInputList);
+    DestroySelected(FCircuit.OutputList, FEdit.SelectedOutputList);
     // Elements after a removed one moved down a place: the spatial index is built anew (removed
     // links saw to that themselves).
     if (elements) GeometryChanged();

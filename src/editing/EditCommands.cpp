@@ -8,8 +8,8 @@
 
 void TCircuitDoc::CutSelection() {
     ResetLinkMode();
-    if (FSelectedCompList.empty() && FSelectedInputList.empty() && FSelectedOutputList.empty() &&
-        FSelectedLinkList.empty())
+    if (FEdit.SelectedCompList.empty() && FEdit.SelectedInputList.empty() &&
+        FEdit.SelectedOutputList.empty() && FEdit.SelectedLinkList.empty())
         return;
     DeleteSelection();
     CommitEdit(QStringLiteral("Cut"));
@@ -40,19 +40,19 @@ void TCircuitDoc::SelectAll() {
     ResetLinkMode();
     ResetSelection();
     for (const auto& c : FCircuit.ComponentList) {
-        FSelectedCompList.push_back(c.get());
+        FEdit.SelectedCompList.push_back(c.get());
         SelectElement(*c);
     }
     for (const auto& m : FCircuit.InputList) {
-        FSelectedInputList.push_back(m.get());
+        FEdit.SelectedInputList.push_back(m.get());
         SelectElement(*m);
     }
     for (const auto& m : FCircuit.OutputList) {
-        FSelectedOutputList.push_back(m.get());
+        FEdit.SelectedOutputList.push_back(m.get());
         SelectElement(*m);
     }
     for (size_t i = 0; i < FCircuit.LinkList.size(); ++i) {
-        FSelectedLinkList.push_back(FCircuit.LinkList[i].get());
+        FEdit.SelectedLinkList.push_back(FCircuit.LinkList[i].get());
         if (FTreeView && FTreeView->Owner() == this && FLinksRoot)
             if (QStandardItem* item = FLinksRoot->child(int(i))) FTreeView->SelectAdd(item);
     }

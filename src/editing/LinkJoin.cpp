@@ -80,7 +80,7 @@ PLinkNode* TCircuitDoc::PinSlot(TConnectorType kind, int32_t compIndex, int32_t 
 bool TCircuitDoc::LinkIntersect(PLinkNode& nFrom, PLinkNode& linkNode, TLink* curLink) {
     if (!linkNode || !curLink) return false;
     PLinkNode node = linkNode;
-    const TSelectedConnector& sc = FSelectedConnector;
+    const TSelectedConnector& sc = FEdit.SelectedConnector;
 
     // The wire is changing: the searches take it as it is from now on.
     MakeLive(ikLinks, curLink, CurLinkID());
@@ -126,7 +126,7 @@ bool TCircuitDoc::LinkIntersect(PLinkNode& nFrom, PLinkNode& linkNode, TLink* cu
         node->MainLink = curLink;
         nodes.insert(nodes.begin() + std::ptrdiff_t(k) + 1, node);
         node->ParentLink = link;
-        if (FLinkMode == lmBuild) EndLinkDrawing();
+        if (FEdit.LinkMode == lmBuild) EndLinkDrawing();
         return false;
     }
 
@@ -146,6 +146,6 @@ bool TCircuitDoc::LinkIntersect(PLinkNode& nFrom, PLinkNode& linkNode, TLink* cu
     // A selected element keeps the links on its pins selected, so that a drag takes this wire
     // along and a deletion takes it away.
     if (owner->Selected()) AddLinkToSelection(curLink);
-    if (FLinkMode == lmBuild) EndLinkDrawing();
+    if (FEdit.LinkMode == lmBuild) EndLinkDrawing();
     return false;
 }

@@ -78,13 +78,14 @@ void TCircuitDoc::EraseLink(size_t index) {
         FLinksRoot->removeRow(int(index));
     if (qsizetype(index) < FCircuit.LinkListNames.size())
         FCircuit.LinkListNames.removeAt(qsizetype(index));
-    FSelectedLinkList.erase(std::remove(FSelectedLinkList.begin(), FSelectedLinkList.end(), link),
-                            FSelectedLinkList.end());
+    FEdit.SelectedLinkList.erase(
+        std::remove(FEdit.SelectedLinkList.begin(), FEdit.SelectedLinkList.end(), link),
+        FEdit.SelectedLinkList.end());
     FCircuit.LinkList.erase(FCircuit.LinkList.begin() + std::ptrdiff_t(index));
     // The link being drawn is gone: drawing ends.
-    if (FCurLink == link) {
-        FCurLink = nullptr;
-        FLinkMode = lmCreate;
+    if (FEdit.CurLink == link) {
+        FEdit.CurLink = nullptr;
+        FEdit.LinkMode = lmCreate;
     }
 }
 

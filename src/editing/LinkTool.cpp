@@ -27,26 +27,27 @@ PLinkNode NewNode(int32_t x, int32_t y, TLink* owner) {
 } // namespace
 
 int32_t TCircuitDoc::CurLinkID() const {
-    if (!FCurLink) return -1;
+    if (!FEdit.CurLink) return -1;
     // Searched from the end: a wire being drawn is usually the newest link.
     for (size_t i = FCircuit.LinkList.size(); i-- > 0;)
-        if (FCircuit.LinkList[i].get() == FCurLink) return int32_t(i);
+        if (FCircuit.LinkList[i].get() == FEdit.CurLink) return int32_t(i);
     return -1;
 }
 
 TLink* TCircuitDoc::ActiveCurLink() {
-    if (FLinkMode != lmBuild) return nullptr;
+    if (FEdit.LinkMode != lmBuild) return nullptr;
     // The link being drawn must still be in the document and have its newest node.
-    if (!FCurLink || CurLinkID() < 0 || FCurLink->Nodes.empty() || !FCurLink->Nodes.back()) {
-        FLinkMode = lmCreate;
+    if (!FEdit.CurLink || CurLinkID() < 0 || FEdit.CurLink->Nodes.empty() ||
+        !FEdit.CurLink->Nodes.back()) {
+        FEdit.LinkMode = lmCreate;
         return nullptr;
     }
-    return FCurLink;
+    return FEdit.CurLink;
 }
 
 void TCircuitDoc::LinkPress() {
     TLink* cur = ActiveCurLink();
-    if (FLinkMode != lmBuild) ResetSelection();
+    if (FEdit.LinkMode != lmBuild) ResetSelection();
     if (cur)
         ExtendLink();
     else
@@ -60,36 +61,36 @@ void TCircuitDoc::StartLink() {
     const QString name = GenerateElementName(QStringLiteral("Link"));
     AddElementToTree(FLinksRoot, name, l, ccLink);
     FCircuit.LinkListNames.append(name);
-    PLinkNode node = NewNode(FMovX, FMovY, l);
+    PLinkNode node = NewNode(FEdit.MovX, FEdit.MovY, l);
     FCircuit.LinkList.push_back(std::move(link));
-    FCurLink = l;
+    FEdit.CurLink = l;
     l->Nodes.push_back(node);
     // The first node may land on a free pin or inside another link; drawing goes on either way.
     PLinkNode from = nullptr;
     LinkIntersect(from, node, l);
-    FLinkMode = lmBuild;
+    FEdit.LinkMode = lmBuild;
     DocRepaint();
 }
 
 void TCircuitDoc::ExtendLink() {
     if (FHost.HighlightingLink()) ResetLinkColors();
-    TLink* l = FCurLink;
+    TLink* l = FEdit.CurLink;
     // The wire changes from here on: the searches take it as it is.
     MakeLive(ikLinks, l, CurLinkID());
     PLinkNode n = l->Nodes.back();
-    const int d = FLinkDirect & 3;
+    const int d = FEdit.LinkDirect & 3;
     const int o = OppositeDir(d);
     // Only the wire's own previous node counts as the last segment: a first node that is a
     // junction has the crossed link's nodes in its slots, and those must not move.
     PLinkNode prev = l->Nodes.size() >= 2 ? l->Nodes[l->Nodes.size() - 2] : nullptr;
-    bool onNode = PointIntersect(FMovX, FMovY, l);
+    bool onNode = PointIntersect(FEdit.MovX, FEdit.MovY, l);
 
     if (prev && n->Child[o] == prev) {
         // Further along the last segment: its end moves to the pointer.
-        if (Ahead(*prev, FMovX, FMovY, d)) {
-            n->X = FMovX;
-            n->Y = FMovY;
-            if (FSelectedConnector.SelConnector != ctNone) {
+        if (Ahead(*prev, FEdit.MovX, FEdit.MovY, d)) {
+            n->X = FEdit.MovX;
+            n->Y = FEdit.MovY;
+            if (FEdit.SelectedConnector.SelConnector != ctNone) {
                 PLinkNode from = prev;
                 LinkIntersect(from, n, l);
                 DocRepaint();
@@ -104,23 +105,23 @@ void TCircuitDoc::ExtendLink() {
         const TLinkNode& q = *prev;
         switch (d) {
         case dirUp:
-            n->Y = q.Y < FMovY ? FMovY : q.Y + c;
+            n->Y = q.Y < FEdit.MovY ? FEdit.MovY : q.Y + c;
             break;
         case dirLeft:
-            n->X = q.X < FMovX ? FMovX : q.X + c;
+            n->X = q.X < FEdit.MovX ? FEdit.MovX : q.X + c;
             break;
         case dirDown:
-            n->Y = FMovY < q.Y ? FMovY : q.Y - c;
+            n->Y = FEdit.MovY < q.Y ? FEdit.MovY : q.Y - c;
             break;
         default:
-            n->X = FMovX < q.X ? FMovX : q.X - c;
+            n->X = FEdit.MovX < q.X ? FEdit.MovX : q.X - c;
             break;
         }
         onNode = true;
     }
     // A bend: a new node at the pointer, when the pointer lies ahead on a free side of the end.
-    if (!onNode && !n->Child[d] && Ahead(*n, FMovX, FMovY, d)) {
-        PLinkNode added = NewNode(FMovX, FMovY, l);
+    if (!onNode && !n->Child[d] && Ahead(*n, FEdit.MovX, FEdit.MovY, d)) {
+        PLinkNode added = NewNode(FEdit.MovX, FEdit.MovY, l);
         n->Child[d] = added;
         added->Child[o] = n;
         l->Nodes.push_back(added);
@@ -141,15 +142,15 @@ bool TCircuitDoc::PointIntersect(int32_t x, int32_t y, const TLink* curLink) con
 void TCircuitDoc::EndLinkDrawing() {
     // Drawing ends first, so that a palette reset calling back into ResetLinkMode finds nothing
     // left to end.
-    FLinkMode = lmCreate;
+    FEdit.LinkMode = lmCreate;
     FHost.ResetOperation();
 }
 
 void TCircuitDoc::ResetLinkMode() {
-    if (FLinkMode != lmBuild) return;
+    if (FEdit.LinkMode != lmBuild) return;
     TEditScope edit(*this); // the wire that ends here is one step
     TLink* cur = ActiveCurLink();
-    FLinkMode = lmCreate;
+    FEdit.LinkMode = lmCreate;
     if (cur && cur->Nodes.size() == 1) DeleteEmptyLink(cur);
     DocRepaint();
 }
@@ -164,12 +165,12 @@ void TCircuitDoc::DblClick(Qt::KeyboardModifiers shift) {
     // Ctrl the tool stays and so does such a wire.
     if (!(shift & Qt::ControlModifier)) {
         FHost.ResetOperation();
-        if (FLinkMode == lmBuild) {
+        if (FEdit.LinkMode == lmBuild) {
             TLink* cur = ActiveCurLink();
             if (cur && cur->Nodes.size() == 1) DeleteEmptyLink(cur);
         }
     }
-    FLinkMode = lmCreate;
+    FEdit.LinkMode = lmCreate;
     DocRepaint();
 }
 

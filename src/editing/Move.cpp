@@ -56,9 +56,9 @@ void TCircuitDoc::ShiftSelection(int32_t delta, Qt::Orientation axis) {
     // Everything that moves is taken as it is by the searches from now on.
     MakeSelectionLive();
     const bool horz = axis == Qt::Horizontal;
-    const std::unordered_set<const TLink*> selected(FSelectedLinkList.begin(),
-                                                    FSelectedLinkList.end());
-    for (TLink* link : FSelectedLinkList)
+    const std::unordered_set<const TLink*> selected(FEdit.SelectedLinkList.begin(),
+                                                    FEdit.SelectedLinkList.end());
+    for (TLink* link : FEdit.SelectedLinkList)
         for (auto it = link->Nodes.rbegin(); it != link->Nodes.rend(); ++it) {
             PLinkNode n = *it;
             if (!n || (link->IsReference(n) && selected.count(n->MainLink))) continue;
@@ -71,11 +71,11 @@ void TCircuitDoc::ShiftSelection(int32_t delta, Qt::Orientation axis) {
         else
             e.SetY(e.Y() + delta);
     };
-    for (TBaseComponent* c : FSelectedCompList)
+    for (TBaseComponent* c : FEdit.SelectedCompList)
         shift(*c);
-    for (TIOMarker* m : FSelectedInputList)
+    for (TIOMarker* m : FEdit.SelectedInputList)
         shift(*m);
-    for (TIOMarker* m : FSelectedOutputList)
+    for (TIOMarker* m : FEdit.SelectedOutputList)
         shift(*m);
 }
 
@@ -96,7 +96,7 @@ void TCircuitDoc::Drag(int x, int y) {
     StepSelection();
 
     // 3. A selection rectangle follows the pointer.
-    if (!FMovSelect) FRectTo = QPoint(FMovX, FMovY);
+    if (!FEdit.MovSelect) FEdit.RectTo = QPoint(FEdit.MovX, FEdit.MovY);
     // 4. The inspector shows the new positions.
     FHost.RefreshInspector(this);
     DocRepaint();
@@ -109,43 +109,43 @@ void TCircuitDoc::StepSelection() {
     MakeSelectionLive();
 
     // 1. One step per axis; the queue is worked off from its end, so the vertical step goes first.
-    FMoveQueue.push_back(QPoint(FOldX, 0));
-    FMoveQueue.push_back(QPoint(0, FOldY));
+    FEdit.MoveQueue.push_back(QPoint(FEdit.OldX, 0));
+    FEdit.MoveQueue.push_back(QPoint(0, FEdit.OldY));
 
-    const std::unordered_set<const TLink*> selected(FSelectedLinkList.begin(),
-                                                    FSelectedLinkList.end());
+    const std::unordered_set<const TLink*> selected(FEdit.SelectedLinkList.begin(),
+                                                    FEdit.SelectedLinkList.end());
     // 2. Each step: move, collect the corrections the limits ask for, apply one per axis.
-    while (!FMoveQueue.empty()) {
-        FOldX = FMoveQueue.back().x();
-        FOldY = FMoveQueue.back().y();
-        const TStepDir dir = StepDirection(FOldX, FOldY);
+    while (!FEdit.MoveQueue.empty()) {
+        FEdit.OldX = FEdit.MoveQueue.back().x();
+        FEdit.OldY = FEdit.MoveQueue.back().y();
+        const TStepDir dir = StepDirection(FEdit.OldX, FEdit.OldY);
         std::vector<int64_t> xs, ys;
 
         auto moveElement = [&](TElement& e, int64_t reduce) {
-            e.SetPosition(e.X() - FOldX, e.Y() - FOldY);
+            e.SetPosition(e.X() - FEdit.OldX, e.Y() - FEdit.OldY);
             const int64_t ex = e.X(), ey = e.Y();
             if (dir == sdUp && ey < c) ys.push_back(c - ey - reduce);
             if (dir == sdLeft && ex < c) xs.push_back(c - ex - reduce);
             if (dir == sdDown && ey > vr - 2 * c) ys.push_back(vr - 2 * c - ey - reduce);
             if (dir == sdRight && ex > hr - c) xs.push_back(hr - c - ex - reduce);
         };
-        for (TBaseComponent* cmp : FSelectedCompList)
+        for (TBaseComponent* cmp : FEdit.SelectedCompList)
             moveElement(*cmp, 0);
         // A 1-bit marker keeps its centre, not its corner, within the limits.
-        for (auto* list : {&FSelectedInputList, &FSelectedOutputList})
+        for (auto* list : {&FEdit.SelectedInputList, &FEdit.SelectedOutputList})
             for (TIOMarker* m : *list)
                 moveElement(*m, m->Bits() == 1 ? c / 2 : 0);
 
-        for (TLink* link : FSelectedLinkList)
+        for (TLink* link : FEdit.SelectedLinkList)
             for (auto it = link->Nodes.rbegin(); it != link->Nodes.rend(); ++it) {
                 PLinkNode n = *it;
                 // A junction of a selected main link moves with that link, once.
                 if (!n || (link->IsReference(n) && selected.count(n->MainLink))) continue;
-                if (n->MoveDir == mdHorz || n->MoveDir == mdAll) n->X -= FOldX;
-                if (n->MoveDir == mdVert || n->MoveDir == mdAll) n->Y -= FOldY;
+                if (n->MoveDir == mdHorz || n->MoveDir == mdAll) n->X -= FEdit.OldX;
+                if (n->MoveDir == mdVert || n->MoveDir == mdAll) n->Y -= FEdit.OldY;
             }
 
-        for (TLink* link : FSelectedLinkList)
+        for (TLink* link : FEdit.SelectedLinkList)
             for (PLinkNode n : link->Nodes) {
                 if (!n) continue;
                 const int64_t nx = n->X, ny = n->Y;
@@ -188,11 +188,11 @@ void TCircuitDoc::StepSelection() {
 
         if (!xs.empty()) ShiftSelection(PickCorrection(xs), Qt::Horizontal);
         if (!ys.empty()) ShiftSelection(PickCorrection(ys), Qt::Vertical);
-        FMoveQueue.pop_back();
+        FEdit.MoveQueue.pop_back();
     }
 
     // 3. Every segment horizontal or vertical again after nodes moved by different amounts.
-    for (TLink* link : FSelectedLinkList)
+    for (TLink* link : FEdit.SelectedLinkList)
         for (PLinkNode n : link->Nodes) {
             if (!n) continue;
             if (n->Child[dirDown])
@@ -207,12 +207,12 @@ void TCircuitDoc::StepSelection() {
 }
 
 void TCircuitDoc::NudgeSelection(int dx, int dy) {
-    if (FSelectedCompList.empty() && FSelectedInputList.empty() && FSelectedOutputList.empty() &&
-        FSelectedLinkList.empty())
+    if (FEdit.SelectedCompList.empty() && FEdit.SelectedInputList.empty() &&
+        FEdit.SelectedOutputList.empty() && FEdit.SelectedLinkList.empty())
         return;
     // A step is the previous position minus the new one, as while dragging.
-    FOldX = -dx * FCellSize;
-    FOldY = -dy * FCellSize;
+    FEdit.OldX = -dx * FCellSize;
+    FEdit.OldY = -dy * FCellSize;
     StepSelection();
     FHost.RefreshInspector(this);
     DocRepaint();

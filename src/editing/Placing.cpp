@@ -19,13 +19,13 @@ void TCircuitDoc::PlaceElement(int32_t code, Qt::KeyboardModifiers shift) {
         // A 1-bit marker's box is centred on the grid point; any other element has its top-left
         // corner there.
         const int half = MarkerBits(code) == 1 ? c / 2 : 0;
-        marker->SetPosition(FMovX - half, FMovY - half);
+        marker->SetPosition(FEdit.MovX - half, FEdit.MovY - half);
         const bool input = IsInputMarkerCode(code);
         marker->SetName(
             GenerateElementName(input ? QStringLiteral("Input") : QStringLiteral("Output")));
         TIOMarker* m = marker.get();
         (input ? FCircuit.InputList : FCircuit.OutputList).push_back(std::move(marker));
-        (input ? FSelectedInputList : FSelectedOutputList).push_back(m);
+        (input ? FEdit.SelectedInputList : FEdit.SelectedOutputList).push_back(m);
         element = m;
         item = m;
         group = input ? FInputsRoot : FOutputsRoot;
@@ -33,11 +33,11 @@ void TCircuitDoc::PlaceElement(int32_t code, Qt::KeyboardModifiers shift) {
     } else {
         const TLibComponent& rec = reg[size_t(code)];
         auto component = std::make_unique<TBaseComponent>(code, rec);
-        component->SetPosition(FMovX, FMovY);
+        component->SetPosition(FEdit.MovX, FEdit.MovY);
         component->SetName(GenerateElementName(rec.ClassName));
         TBaseComponent* cmp = component.get();
         FCircuit.ComponentList.push_back(std::move(component));
-        FSelectedCompList.push_back(cmp);
+        FEdit.SelectedCompList.push_back(cmp);
         element = cmp;
         item = cmp;
         group = FComponentsRoot;

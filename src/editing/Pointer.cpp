@@ -21,18 +21,18 @@ void TCircuitDoc::TrackPointer(int x, int y) {
     const int64_t ny = SnapDown(int64_t(y) + c / 2 + FScrollY, c);
     const int32_t newX = int32_t(std::clamp<int64_t>(nx, c, ContentWidth - c));
     const int32_t newY = int32_t(std::clamp<int64_t>(ny, c, ContentHeight - 2 * c));
-    FOldX = FMovX - newX;
-    FOldY = FMovY - newY;
-    FMovX = newX;
-    FMovY = newY;
-    FPointerTracked = true;
-    FHost.SetStatusText(0, QStringLiteral("X=") + QString::number(FMovX));
-    FHost.SetStatusText(1, QStringLiteral("Y=") + QString::number(FMovY));
+    FEdit.OldX = FEdit.MovX - newX;
+    FEdit.OldY = FEdit.MovY - newY;
+    FEdit.MovX = newX;
+    FEdit.MovY = newY;
+    FEdit.PointerTracked = true;
+    FHost.SetStatusText(0, QStringLiteral("X=") + QString::number(FEdit.MovX));
+    FHost.SetStatusText(1, QStringLiteral("Y=") + QString::number(FEdit.MovY));
 }
 
 void TCircuitDoc::MouseMove(Qt::KeyboardModifiers, int x, int y) {
     TrackPointer(x, y);
-    if (FMove)
+    if (FEdit.Move)
         Drag(x, y);
     else
         FindConnector(int64_t(x) + FScrollX, int64_t(y) + FScrollY);
@@ -43,46 +43,47 @@ void TCircuitDoc::MouseMove(Qt::KeyboardModifiers, int x, int y) {
 }
 
 void TCircuitDoc::FindConnector(int64_t px, int64_t py) {
-    FSelectedConnector = ConnectorAt(px, py);
+    FEdit.SelectedConnector = ConnectorAt(px, py);
     DocRepaint();
 }
 
 void TCircuitDoc::UpdateLinkDirection(int x, int y) {
-    if (FLinkMode != lmBuild || CurLinkID() < 0) return;
-    const TLink& link = *FCurLink;
+    if (FEdit.LinkMode != lmBuild || CurLinkID() < 0) return;
+    const TLink& link = *FEdit.CurLink;
     if (link.Nodes.empty() || !link.Nodes.back()) return;
     const TLinkNode& n = *link.Nodes.back();
-    const int64_t dx = std::llabs(int64_t(n.X) - FMovX), dy = std::llabs(int64_t(n.Y) - FMovY);
+    const int64_t dx = std::llabs(int64_t(n.X) - FEdit.MovX),
+                  dy = std::llabs(int64_t(n.Y) - FEdit.MovY);
     // The node's client position against the event's own (unsnapped) client position.
     if (dx > dy)
-        FLinkDirect = int64_t(n.X) - FScrollX < x ? dirRight : dirLeft;
+        FEdit.LinkDirect = int64_t(n.X) - FScrollX < x ? dirRight : dirLeft;
     else
-        FLinkDirect = int64_t(n.Y) - FScrollY < y ? dirDown : dirUp;
+        FEdit.LinkDirect = int64_t(n.Y) - FScrollY < y ? dirDown : dirUp;
 }
 
 void TCircuitDoc::ProjectPointer() {
-    if (FLinkMode != lmBuild || CurLinkID() < 0) return;
-    const TLink& link = *FCurLink;
+    if (FEdit.LinkMode != lmBuild || CurLinkID() < 0) return;
+    const TLink& link = *FEdit.CurLink;
     if (link.Nodes.empty() || !link.Nodes.back()) return;
     const TLinkNode& n = *link.Nodes.back();
     // The next segment is horizontal when the pointer is farther from the node sideways than up
     // or down; a tie makes it vertical.
-    if (std::llabs(int64_t(n.X) - FMovX) > std::llabs(int64_t(n.Y) - FMovY))
-        FMovY = n.Y;
+    if (std::llabs(int64_t(n.X) - FEdit.MovX) > std::llabs(int64_t(n.Y) - FEdit.MovY))
+        FEdit.MovY = n.Y;
     else
-        FMovX = n.X;
+        FEdit.MovX = n.X;
 }
 
 void TCircuitDoc::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
     TEditScope edit(*this);
     // A press is placed at the snapped position of the last pointer move; one that comes before
     // any move (the pointer never moved over the surface) tracks its own position first.
-    if (!FPointerTracked) {
+    if (!FEdit.PointerTracked) {
         TrackPointer(x, y);
         FindConnector(int64_t(x) + FScrollX, int64_t(y) + FScrollY);
     }
     SetModified();
-    FRectFrom = FRectTo = QPoint(FMovX, FMovY);
+    FEdit.RectFrom = FEdit.RectTo = QPoint(FEdit.MovX, FEdit.MovY);
 
     if (button == Qt::RightButton) {
         if (!(shift & Qt::ControlModifier)) {

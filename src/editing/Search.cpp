@@ -211,20 +211,20 @@ void TCircuitDoc::MakeLive(TIndexKind kind, const void* object, int64_t hint) {
 }
 
 void TCircuitDoc::MakeSelectionLive() {
-    if (FSelectedCompList.size() + FSelectedInputList.size() + FSelectedOutputList.size() +
-            FSelectedLinkList.size() >
+    if (FEdit.SelectedCompList.size() + FEdit.SelectedInputList.size() +
+            FEdit.SelectedOutputList.size() + FEdit.SelectedLinkList.size() >
         TBoxGrid::MaxLive) {
         ++FGeomVersion;
         return;
     }
-    for (const TBaseComponent* e : FSelectedCompList)
+    for (const TBaseComponent* e : FEdit.SelectedCompList)
         MakeLive(ikComponents, e);
-    for (const TIOMarker* e : FSelectedInputList)
+    for (const TIOMarker* e : FEdit.SelectedInputList)
         MakeLive(ikInputs, e);
-    for (const TIOMarker* e : FSelectedOutputList)
+    for (const TIOMarker* e : FEdit.SelectedOutputList)
         MakeLive(ikOutputs, e);
     // A moving node also changes the links it stands in as a junction.
-    for (const TLink* link : FSelectedLinkList) {
+    for (const TLink* link : FEdit.SelectedLinkList) {
         MakeLive(ikLinks, link);
         for (const TLinkNode* n : link->Nodes)
             if (n)

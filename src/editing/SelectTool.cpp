@@ -53,29 +53,29 @@ bool Touches(const TLink& link, const TTouchRect& r) {
 } // namespace
 
 void TCircuitDoc::SelectPress() {
-    FMovSelect = true;
-    if (!SelectionIntersect(FRectFrom, FRectTo)) {
+    FEdit.MovSelect = true;
+    if (!SelectionIntersect(FEdit.RectFrom, FEdit.RectTo)) {
         ResetSelection();
         if (FTreeView && FTreeView->Owner() == this) FTreeView->SelectAdd(FTreeView->FirstItem());
         FHost.HideInspector(this);
-        FMovSelect = false;
+        FEdit.MovSelect = false;
     }
-    FMove = true;
+    FEdit.Move = true;
 }
 
 void TCircuitDoc::MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
     TEditScope edit(*this); // a drag ends here
-    FMove = false;
-    SelectInRect(FRectFrom, FRectTo);
+    FEdit.Move = false;
+    SelectInRect(FEdit.RectFrom, FEdit.RectTo);
     CalcMoveDir();
     DocRepaint();
 }
 
 void TCircuitDoc::AddLinkToSelection(TLink* link) {
-    if (!link || std::find(FSelectedLinkList.begin(), FSelectedLinkList.end(), link) !=
-                     FSelectedLinkList.end())
+    if (!link || std::find(FEdit.SelectedLinkList.begin(), FEdit.SelectedLinkList.end(), link) !=
+                     FEdit.SelectedLinkList.end())
         return;
-    FSelectedLinkList.push_back(link);
+    FEdit.SelectedLinkList.push_back(link);
     if (!FTreeView || !FLinksRoot) return;
     const int64_t row = IndexOf(ikLinks, link);
     QStandardItem* item = row >= 0 ? FLinksRoot->child(int(row)) : nullptr;
@@ -84,12 +84,12 @@ void TCircuitDoc::AddLinkToSelection(TLink* link) {
 
 void TCircuitDoc::SelectInRect(QPoint from, QPoint to) {
     const TTouchRect r(from, to);
-    std::unordered_set<const TLink*> selectedLinks(FSelectedLinkList.begin(),
-                                                   FSelectedLinkList.end());
+    std::unordered_set<const TLink*> selectedLinks(FEdit.SelectedLinkList.begin(),
+                                                   FEdit.SelectedLinkList.end());
     // `row` is the link's list position when known, else -1.
     auto addLink = [&](TLink* link, int64_t row) {
         if (!link || !selectedLinks.insert(link).second) return;
-        FSelectedLinkList.push_back(link);
+        FEdit.SelectedLinkList.push_back(link);
         if (!FTreeView || !FLinksRoot) return;
         if (row < 0) row = IndexOf(ikLinks, link);
         if (QStandardItem* item = row >= 0 ? FLinksRoot->child(int(row)) : nullptr;
@@ -117,15 +117,15 @@ void TCircuitDoc::SelectInRect(QPoint from, QPoint to) {
     CandidatesIn(ikComponents, from, to, ids);
     for (uint32_t i : ids)
         if (TBaseComponent* c = FCircuit.ComponentList[i].get(); Touches(*c, r))
-            addElement(c, FSelectedCompList);
+            addElement(c, FEdit.SelectedCompList);
     CandidatesIn(ikInputs, from, to, ids);
     for (uint32_t i : ids)
         if (TIOMarker* m = FCircuit.InputList[i].get(); Touches(*m, r))
-            addElement(m, FSelectedInputList);
+            addElement(m, FEdit.SelectedInputList);
     CandidatesIn(ikOutputs, from, to, ids);
     for (uint32_t i : ids)
         if (TIOMarker* m = FCircuit.OutputList[i].get(); Touches(*m, r))
-            addElement(m, FSelectedOutputList);
+            addElement(m, FEdit.SelectedOutputList);
     CandidatesIn(ikLinks, from, to, ids);
     for (uint32_t i : ids)
         if (TLink* l = FCircuit.LinkList[i].get(); !selectedLinks.count(l) && Touches(*l, r))
@@ -135,13 +135,13 @@ void TCircuitDoc::SelectInRect(QPoint from, QPoint to) {
 
 bool TCircuitDoc::SelectionIntersect(QPoint from, QPoint to) {
     const TTouchRect r(from, to);
-    for (const TBaseComponent* c : FSelectedCompList)
+    for (const TBaseComponent* c : FEdit.SelectedCompList)
         if (Touches(*c, r)) return true;
-    for (const TIOMarker* m : FSelectedInputList)
+    for (const TIOMarker* m : FEdit.SelectedInputList)
         if (Touches(*m, r)) return true;
-    for (const TIOMarker* m : FSelectedOutputList)
+    for (const TIOMarker* m : FEdit.SelectedOutputList)
         if (Touches(*m, r)) return true;
-    for (const TLink* l : FSelectedLinkList)
+    for (const TLink* l : FEdit.SelectedLinkList)
         if (Touches(*l, r)) return true;
     DocRepaint();
     return false;

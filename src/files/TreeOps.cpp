@@ -98,17 +98,17 @@ void TCircuitDoc::SelectTreeNodeComponents(QStandardItem* item) {
     const void* p = TDocTree::ItemPtr(item);
     // Links on a marker's or component's pins: the link that owns each pin node.
     auto addPinLinks = [this](const TElement& e) {
-        if (e.MainNode() && e.IsMarker()) AddOnce(FSelectedLinkList, e.MainNode()->OwnerLink);
+        if (e.MainNode() && e.IsMarker()) AddOnce(FEdit.SelectedLinkList, e.MainNode()->OwnerLink);
         for (PLinkNode n : e.Input())
-            if (n) AddOnce(FSelectedLinkList, n->OwnerLink);
+            if (n) AddOnce(FEdit.SelectedLinkList, n->OwnerLink);
         for (PLinkNode n : e.Output())
-            if (n) AddOnce(FSelectedLinkList, n->OwnerLink);
+            if (n) AddOnce(FEdit.SelectedLinkList, n->OwnerLink);
     };
     if (!group || !p) {
         // The root or a group item: nothing to select.
     } else if (group == FInputsRoot || group == FOutputsRoot) {
         auto& list = group == FInputsRoot ? FCircuit.InputList : FCircuit.OutputList;
-        auto& selected = group == FInputsRoot ? FSelectedInputList : FSelectedOutputList;
+        auto& selected = group == FInputsRoot ? FEdit.SelectedInputList : FEdit.SelectedOutputList;
         if (TIOMarker* m = FindIn(list, p)) {
             AddOnce(selected, m);
             SelectElement(*m);
@@ -116,12 +116,12 @@ void TCircuitDoc::SelectTreeNodeComponents(QStandardItem* item) {
         }
     } else if (group == FComponentsRoot) {
         if (TBaseComponent* c = FindIn(FCircuit.ComponentList, p)) {
-            AddOnce(FSelectedCompList, c);
+            AddOnce(FEdit.SelectedCompList, c);
             SelectElement(*c);
             addPinLinks(*c);
         }
     } else if (group == FLinksRoot) {
-        if (TLink* l = FindIn(FCircuit.LinkList, p)) AddOnce(FSelectedLinkList, l);
+        if (TLink* l = FindIn(FCircuit.LinkList, p)) AddOnce(FEdit.SelectedLinkList, l);
     }
     CalcMoveDir();
     DocRepaint();

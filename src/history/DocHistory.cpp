@@ -7,7 +7,7 @@
 
 void TCircuitDoc::EndEdit() {
     // A wire still being drawn or a button still held: the edit goes on.
-    if (FLinkMode == lmBuild || FMove) return;
+    if (FEdit.LinkMode == lmBuild || FEdit.Move) return;
     CommitEdit();
 }
 
@@ -37,7 +37,7 @@ bool TCircuitDoc::HistoryStep(bool undo) {
         // The wire being drawn ends (and becomes a step); a held button lets go of its drag.
         TEditScope scope(*this);
         ResetLinkMode();
-        FMove = false;
+        FEdit.Move = false;
     }
     if (!(undo ? FHistory->Undo() : FHistory->Redo())) return false;
     GeometryChanged();
@@ -45,14 +45,14 @@ bool TCircuitDoc::HistoryStep(bool undo) {
     FModified = !FHistory->IsClean();
     FHost.SetStatusText(2, FModified ? QStringLiteral("Modified") : QString());
     // The inspector shows the first selected element, else the only selected link, else nothing.
-    if (!FSelectedCompList.empty())
-        FHost.InspectElement(this, ccComponent, FSelectedCompList.front());
-    else if (!FSelectedInputList.empty())
-        FHost.InspectElement(this, ccInput, FSelectedInputList.front());
-    else if (!FSelectedOutputList.empty())
-        FHost.InspectElement(this, ccOutput, FSelectedOutputList.front());
-    else if (FSelectedLinkList.size() == 1)
-        FHost.InspectElement(this, ccLink, FSelectedLinkList.front());
+    if (!FEdit.SelectedCompList.empty())
+        FHost.InspectElement(this, ccComponent, FEdit.SelectedCompList.front());
+    else if (!FEdit.SelectedInputList.empty())
+        FHost.InspectElement(this, ccInput, FEdit.SelectedInputList.front());
+    else if (!FEdit.SelectedOutputList.empty())
+        FHost.InspectElement(this, ccOutput, FEdit.SelectedOutputList.front());
+    else if (FEdit.SelectedLinkList.size() == 1)
+        FHost.InspectElement(this, ccLink, FEdit.SelectedLinkList.front());
     else
         FHost.HideInspector(this);
     DocRepaint();
@@ -69,7 +69,7 @@ void TCircuitDoc::SetModifiedFlag(bool m) {
         return;
     }
     // What was saved is the state after the last step: an edit still open becomes one first.
-    if (FLinkMode != lmBuild) FHistory->Commit();
+    if (FEdit.LinkMode != lmBuild) FHistory->Commit();
     FHistory->MarkClean();
     FHost.HistoryChanged(this);
 }

@@ -304,14 +304,14 @@ void THistory::Capture(TState& s) {
 
     // 5. The selection, to put back with the state.
     s.Sel.Elems.clear();
-    for (const TBaseComponent* c : d.FSelectedCompList)
+    for (const TBaseComponent* c : d.FEdit.SelectedCompList)
         s.Sel.Elems.push_back(c->HistId());
-    for (const TIOMarker* m : d.FSelectedInputList)
+    for (const TIOMarker* m : d.FEdit.SelectedInputList)
         s.Sel.Elems.push_back(m->HistId());
-    for (const TIOMarker* m : d.FSelectedOutputList)
+    for (const TIOMarker* m : d.FEdit.SelectedOutputList)
         s.Sel.Elems.push_back(m->HistId());
     s.Sel.Links.clear();
-    for (const TLink* l : d.FSelectedLinkList)
+    for (const TLink* l : d.FEdit.SelectedLinkList)
         s.Sel.Links.push_back(l->HistId);
 }
 
@@ -462,7 +462,7 @@ void THistory::Apply(TStep& step, bool undo) {
                 r.Value = static_cast<TIOMarker*>(e)->Value();
                 r.IntVal = static_cast<TIOMarker*>(e)->IntVal();
             }
-    d.FSelectedConnector = TSelectedConnector();
+    d.FEdit.SelectedConnector = TSelectedConnector();
 
     // 2. The objects the target state has and the document lacks, with their identities.
     std::vector<std::unique_ptr<TLinkNode>> newNodes;
@@ -745,17 +745,17 @@ void THistory::Apply(TStep& step, bool undo) {
         TElement* e = id < FElemPtr.size() ? FElemPtr[id] : nullptr;
         if (!e) continue;
         if (!e->IsMarker())
-            d.FSelectedCompList.push_back(static_cast<TBaseComponent*>(e));
+            d.FEdit.SelectedCompList.push_back(static_cast<TBaseComponent*>(e));
         else if (IsInputMarkerCode(e->LibID()))
-            d.FSelectedInputList.push_back(static_cast<TIOMarker*>(e));
+            d.FEdit.SelectedInputList.push_back(static_cast<TIOMarker*>(e));
         else
-            d.FSelectedOutputList.push_back(static_cast<TIOMarker*>(e));
+            d.FEdit.SelectedOutputList.push_back(static_cast<TIOMarker*>(e));
         d.SelectElement(*e);
     }
     for (uint32_t id : sel.Links) {
         TLink* l = id < FLinkPtr.size() ? FLinkPtr[id] : nullptr;
         if (!l) continue;
-        d.FSelectedLinkList.push_back(l);
+        d.FEdit.SelectedLinkList.push_back(l);
         if (tree)
             if (const int row = rowOfLink(id); row >= 0 && row < d.FLinksRoot->rowCount())
                 tree->SelectAdd(d.FLinksRoot->child(row));

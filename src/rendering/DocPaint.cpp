@@ -190,7 +190,8 @@ void TCircuitDoc::PaintArea(QPainter& p, const QRect& area) const {
         return std::max(a->X, b->X) >= left && std::min(a->X, b->X) <= right &&
                std::max(a->Y, b->Y) >= top && std::min(a->Y, b->Y) <= bottom;
     };
-    std::unordered_set<const TLink*> selected(FSelectedLinkList.begin(), FSelectedLinkList.end());
+    std::unordered_set<const TLink*> selected(FEdit.SelectedLinkList.begin(),
+                                              FEdit.SelectedLinkList.end());
     // Walks the segments of the links that may show, with the colour each is drawn in: a colour
     // switch of a highlighted link stays for its following segments.
     auto segments = [&](auto&& segment, auto&& node) {
@@ -421,30 +422,30 @@ void TCircuitDoc::PaintArea(QPainter& p, const QRect& area) const {
     }
 
     // 6. The pin under the pointer: a red circle on the point where a wire attaches to it.
-    if (FSelectedConnector.SelConnector != ctNone) {
-        const QPoint at = FSelectedConnector.ConnPoint;
+    if (FEdit.SelectedConnector.SelConnector != ctNone) {
+        const QPoint at = FEdit.SelectedConnector.ConnPoint;
         SetPenAndBrush(p, kRed);
         p.drawEllipse(QRect(at.x() - 3, at.y() - 3, 6, 6));
     }
 
     // 7. The wire being drawn, from its last node to the pointer (kept on the node's axis by the
     // pointer handler).
-    if (FLinkMode == lmBuild && CurLinkID() >= 0 && !FCurLink->Nodes.empty() &&
-        FCurLink->Nodes.back()) {
-        const TLinkNode& last = *FCurLink->Nodes.back();
+    if (FEdit.LinkMode == lmBuild && CurLinkID() >= 0 && !FEdit.CurLink->Nodes.empty() &&
+        FEdit.CurLink->Nodes.back()) {
+        const TLinkNode& last = *FEdit.CurLink->Nodes.back();
         p.setPen(QPen(kSkyBlue, 0));
-        p.drawLine(last.X, last.Y, FMovX, FMovY);
+        p.drawLine(last.X, last.Y, FEdit.MovX, FEdit.MovY);
     }
 
     // 8. The selection rectangle while an area is being selected.
-    if (FMove && !FMovSelect) {
+    if (FEdit.Move && !FEdit.MovSelect) {
         QPen dotted(kSkyBlue, 0, Qt::DotLine);
         p.setPen(dotted);
         p.setBrush(Qt::NoBrush);
-        const int x1 = std::min(FRectFrom.x(), FRectTo.x()),
-                  x2 = std::max(FRectFrom.x(), FRectTo.x());
-        const int y1 = std::min(FRectFrom.y(), FRectTo.y()),
-                  y2 = std::max(FRectFrom.y(), FRectTo.y());
+        const int x1 = std::min(FEdit.RectFrom.x(), FEdit.RectTo.x()),
+                  x2 = std::max(FEdit.RectFrom.x(), FEdit.RectTo.x());
+        const int y1 = std::min(FEdit.RectFrom.y(), FEdit.RectTo.y()),
+                  y2 = std::max(FEdit.RectFrom.y(), FEdit.RectTo.y());
         p.drawRect(QRect(x1, y1, x2 - x1, y2 - y1));
     }
     p.restore();
@@ -464,7 +465,8 @@ QRect TCircuitDoc::Area(bool selectedOnly) const {
     const QFontMetrics fm(LabelFont());
     auto width = [&fm](const QString& s) { return int64_t(fm.horizontalAdvance(s)); };
     TBox r;
-    std::unordered_set<const TLink*> selected(FSelectedLinkList.begin(), FSelectedLinkList.end());
+    std::unordered_set<const TLink*> selected(FEdit.SelectedLinkList.begin(),
+                                              FEdit.SelectedLinkList.end());
     for (const auto& link : FCircuit.LinkList)
         if (!selectedOnly || selected.count(link.get()))
             for (const TLinkNode* n : link->Nodes)
