@@ -55,9 +55,9 @@ public:
     TCircuitDoc& operator=(const TCircuitDoc&) = delete;
 
     // ---- container and selection ------------------------------------------------------------
-    // Empties the circuit: links with their nodes, components, markers, and the sorted component
-    // list with them (it points at the components). The compiled state and the tree are not
-    // touched.
+    // Empties the circuit: links with their nodes, components, markers, and with them the sorted
+    // component list (it points at the components) and the values the wires show. The program,
+    // the simulation and the tree are not touched.
     void Clear();
     // Marks the document changed: Modified, no longer new, "Modified" in status panel 2.
     void SetModified();
