@@ -24,8 +24,12 @@ struct TBuild {
     int32_t InputCount = 0;
     // True when the circuit would need more than MaxMemoryCells cells: no component was linked.
     bool TooLarge = false;
+    // True when a node the build needs (one tracing reaches, or a component output pin that takes
+    // a cell) has no number, being made after the last NumberNodes: then nothing else is filled
+    // in, and the circuit must be numbered and compiled again.
+    bool Unnumbered = false;
 };
 
-// Traces, orders and links `circuit`, whose nodes must carry the numbers of its last
-// NumberNodes, with the components of `lib`.
+// Traces, orders and links `circuit` with the components of `lib`, by the node numbers of the
+// circuit's last NumberNodes.
 TBuild Compile(const TCircuit& circuit, const TLibrary& lib);

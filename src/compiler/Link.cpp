@@ -26,11 +26,11 @@ namespace {
 // source pin (an input operand or a pass-through), known only once that pin has its own.
 struct TSource {
     int64_t Cell = -1;
-    const TLinkNode* Node = nullptr;
+    int32_t Node = -1; // the number of the source pin node whose cell it takes
 
     static TSource None() { return {}; }
-    static TSource At(int64_t cell) { return {cell, nullptr}; }
-    static TSource Of(const TLinkNode* node) { return {-1, node}; }
+    static TSource At(int64_t cell) { return {cell, -1}; }
+    static TSource Of(int32_t node) { return {-1, node}; }
 };
 
 // A component that takes part in the code, with its place in the memory and in the code list.
@@ -41,10 +41,10 @@ struct TPlaced {
     size_t CodePos; // its first slot in the code list
 };
 
-// The source node of the net on input pin `pin` of `comp`, or nil.
-const TLinkNode* InputSource(const TNets& nets, const TElement& comp, int pin) {
-    if (pin < 0 || size_t(pin) >= comp.Input().size()) return nullptr;
-    return nets.SourceOf(comp.Input()[size_t(pin)]);
+// The number of the source node of the net on input pin `pin` of `comp`, or -1.
+int32_t InputSource(const TNets& nets, const TElement& comp, int pin) {
+    if (pin < 0 || size_t(pin) >= comp.Input().size()) return -1;
+    return nets.SourceNumberOf(comp.Input()[size_t(pin)]);
 }
 
 // The local cells a component's register outputs take from its instructions, with the address
@@ -91,7 +91,7 @@ public:
     TLinker(int64_t memLen, const TNets& nets, std::vector<int32_t>& cells)
         : FMemLen(memLen), FNets(nets), FCells(cells) {}
 
-    int32_t& CellOf(const TLinkNode* n) { return FCells[n->Index]; }
+    int32_t& CellOf(int32_t node) { return FCells[size_t(node)]; }
 
     int64_t Relocate(uint32_t cell, const TPlaced& p) const {
         const int64_t r = int64_t(cell) + p.Offset;
@@ -111,8 +111,8 @@ public:
         if (pin == -1) {
             addr = Relocate(cell, p);
         } else {
-            const TLinkNode* src = InputSource(FNets, *p.Comp, pin);
-            addr = src ? CellOf(src) : -1;
+            const int32_t src = InputSource(FNets, *p.Comp, pin);
+            addr = src >= 0 ? CellOf(src) : -1;
         }
         if (addr >= 0) return uint32_t(addr);
         FZeroUsed = true;
@@ -129,6 +129,8 @@ public:
 
     bool ZeroUsed() const { return FZeroUsed; }
     bool SinkUsed() const { return FSinkUsed; }
+    // True when an output pin that takes a cell has no number of this numbering.
+    bool Unnumbered() const { return FUnnumbered; }
 
 private:
     void DescribeOutputs(const TPlaced& p) {
@@ -160,8 +162,8 @@ private:
             if (record.Empty()) continue;
             auto operand = [&](uint32_t cell, int16_t pin) {
                 if (pin == -1) return TSource::At(Relocate(cell, p));
-                const TLinkNode* s = InputSource(FNets, comp, pin);
-                return s ? TSource::Of(s) : TSource::None();
+                const int32_t s = InputSource(FNets, comp, pin);
+                return s >= 0 ? TSource::Of(s) : TSource::None();
             };
             record.Note(c.I1, operand(c.I1, c.I1b));
             record.Note(c.I2, operand(c.I2, c.I2b));
@@ -175,21 +177,25 @@ private:
                 src[j] = record.Get(uint32_t(e.R));
                 set[j] = 1;
             } else if (e.Rb >= 0 && e.Rb < inputs) {
-                const TLinkNode* s = InputSource(FNets, comp, e.Rb);
-                src[j] = s ? TSource::Of(s) : TSource::None();
+                const int32_t s = InputSource(FNets, comp, e.Rb);
+                src[j] = s >= 0 ? TSource::Of(s) : TSource::None();
                 set[j] = 1;
             }
         }
 
         for (size_t j = 0; j < outs.size(); ++j) {
-            // A pin without a number of this numbering cannot be told apart: it gets no cell.
-            if (!set[j] || outs[j]->Index >= FCells.size()) continue;
-            if (src[j].Node) {
+            if (!set[j]) continue;
+            if (outs[j]->Index >= FCells.size()) { // made after the numbering
+                FUnnumbered = true;
+                continue;
+            }
+            const auto pin = int32_t(outs[j]->Index);
+            if (src[j].Node >= 0) {
                 // Marked as pending: -2 - k names entry k of FPending.
-                CellOf(outs[j]) = int32_t(-2 - int64_t(FPending.size()));
-                FPending.push_back({outs[j], src[j].Node});
+                CellOf(pin) = int32_t(-2 - int64_t(FPending.size()));
+                FPending.push_back({pin, src[j].Node});
             } else {
-                CellOf(outs[j]) = int32_t(src[j].Cell);
+                CellOf(pin) = int32_t(src[j].Cell);
             }
         }
     }
@@ -227,9 +233,9 @@ private:
         }
     }
 
-    struct TPending {
-        const TLinkNode* Pin;
-        const TLinkNode* Target;
+    struct TPending { // node numbers
+        int32_t Pin;
+        int32_t Target;
     };
 
     int64_t FMemLen;
@@ -241,11 +247,12 @@ private:
     TCellRecord FRecord;
     bool FZeroUsed = false;
     bool FSinkUsed = false;
+    bool FUnnumbered = false;
 };
 
 } // namespace
 
-TBuild LinkCode(const TCircuit& circuit, const TLibrary& lib, const TNets& nets,
+TBuild LinkCode(const TCircuit& circuit, const TLibrary& lib, TNets& nets,
                 std::vector<const TBaseComponent*> order) {
     TBuild build;
     build.Order = std::move(order);
@@ -275,7 +282,7 @@ TBuild LinkCode(const TCircuit& circuit, const TLibrary& lib, const TNets& nets,
         if (rec.MemoryLen <= 0) continue; // adds no code and no cells
         int64_t traced = 0;
         for (const TLinkNode* n : c->Input())
-            if (nets.SourceOf(n)) ++traced;
+            if (nets.SourceNumberOf(n) >= 0) ++traced;
         consumed += traced;
         memLen += rec.MemoryLen;
         placed.push_back({c, &rec, base - consumed, codeLen});
@@ -292,6 +299,11 @@ TBuild LinkCode(const TCircuit& circuit, const TLibrary& lib, const TNets& nets,
     // 3. Cells of the component outputs, before any code.
     TLinker linker(memLen, nets, cells);
     linker.AssignOutputCells(placed);
+    if (linker.Unnumbered()) {
+        TBuild none;
+        none.Unnumbered = true;
+        return none;
+    }
 
     // 4. The code.
     TCodeList& code = build.Code;
@@ -324,7 +336,10 @@ TBuild LinkCode(const TCircuit& circuit, const TLibrary& lib, const TNets& nets,
                 pins.push_back(size_t(i) < m->Input().size() ? cellOf(m->Input()[size_t(i)]) : -1);
     }
     outputs.reserve(circuit.OutputList.size());
-    auto sourceCell = [&](const TLinkNode* pin) { return cellOf(nets.SourceOf(pin)); };
+    auto sourceCell = [&](const TLinkNode* pin) {
+        const int32_t s = nets.SourceNumberOf(pin);
+        return s >= 0 ? cells[size_t(s)] : -1;
+    };
     for (const auto& m : circuit.OutputList) {
         TProgram::TPinCells& pins = outputs.emplace_back();
         if (m->Bits() == 1)
@@ -334,12 +349,7 @@ TBuild LinkCode(const TCircuit& circuit, const TLibrary& lib, const TNets& nets,
                 pins.push_back(sourceCell(m->Output()[i]));
     }
     TProgram::TNodeTables tables;
-    tables.Source.resize(nets.Source.size());
-    for (size_t i = 0; i < nets.Source.size(); ++i)
-        tables.Source[i] = nets.Source[i] ? int32_t(nets.Source[i]->Index) : -1;
-    for (const auto& c : circuit.ComponentList) // a crossed mark, not a net
-        if (c->MainNode() && c->MainNode()->Index < tables.Source.size())
-            tables.Source[c->MainNode()->Index] = -1;
+    tables.Source = std::move(nets.Source);
     tables.Cell = std::move(cells);
     build.Program = std::make_shared<const TProgram>(
         std::move(exec), memCells, extra > 0 ? int32_t(memLen) : -1, std::move(inputs),
@@ -349,6 +359,11 @@ TBuild LinkCode(const TCircuit& circuit, const TLibrary& lib, const TNets& nets,
 
 TBuild Compile(const TCircuit& circuit, const TLibrary& lib) {
     TNets nets = TraceNets(circuit);
+    if (nets.Unnumbered) {
+        TBuild none;
+        none.Unnumbered = true;
+        return none;
+    }
     std::vector<const TBaseComponent*> order = SortComponents(circuit, nets);
     return LinkCode(circuit, lib, nets, std::move(order));
 }

@@ -12,8 +12,6 @@ TProgram::TProgram(TExecCode exec, size_t memLen, int32_t falseCell, std::vector
             for (int32_t& cell : pins)
                 if (cell < 0 || size_t(cell) >= FMemLen) cell = -1;
     FReadsBeforeWrite = FExec.ReadsBeforeWrite();
-    // Both tables cover every node; a source number names a node of the table.
+    // Both tables cover every node (a source number is a node number of the same build).
     FNodes.Cell.resize(FNodes.Source.size(), -1);
-    for (int32_t& s : FNodes.Source)
-        if (s < -1 || (s >= 0 && size_t(s) >= FNodes.Source.size())) s = -1;
 }

@@ -7,10 +7,14 @@
 #include <algorithm>
 
 void TCircuitDoc::Build() {
-    // The numbers of the nodes change only with the nodes themselves; the values the wires show
-    // are kept while they still fit them.
-    if (FCircuit.NumberNodes()) FWires = {};
+    // The nodes keep their numbers until a build reaches a node made since; the values the wires
+    // show are kept while the numbers they were taken by stay.
     FBuild = ::Compile(FCircuit, Lib());
+    if (FBuild.Unnumbered) {
+        FCircuit.NumberNodes();
+        FWires = {};
+        FBuild = ::Compile(FCircuit, Lib());
+    }
     FSim.Load(FBuild.Program);
     FHost.RepaintDocument(this);
 }

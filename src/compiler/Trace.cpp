@@ -46,33 +46,55 @@ private:
 } // namespace
 
 TNets TraceNets(const TCircuit& circuit) {
+    const size_t count = circuit.NodeCount();
     TNets nets;
-    std::vector<const TLinkNode*>& source = nets.Source;
-    source.assign(circuit.NodeCount(), nullptr);
-    const size_t count = source.size();
-    // True the first time `n` is reached; a node without a number of this numbering is never.
-    auto reach = [&source, count](const TLinkNode* n, const TLinkNode* from) {
-        if (n->Index >= count || source[n->Index]) return false;
-        source[n->Index] = from;
-        return true;
+    std::vector<int32_t>& source = nets.Source;
+    source.assign(count, -1);
+    nets.SourceNode.reset(new const TLinkNode*[count]); // written at the sources only
+    nets.Crossed.assign(count, false);
+    // The walk stops at the first node it reaches without a number of this numbering.
+    auto numbered = [&nets, count](const TLinkNode* n) {
+        if (n->Index < count) return true;
+        nets.Unnumbered = true;
+        return false;
+    };
+    // A source pin: its own source.
+    auto makeSource = [&](const TLinkNode* n) {
+        source[n->Index] = int32_t(n->Index);
+        nets.SourceNode[n->Index] = n;
     };
     TNodeQueue queue;
     // The walk starts at the circuit's input pins in pin order; a 1-bit marker without a wire has
     // nothing to start from.
     ForEachCircuitPin(circuit.InputList, TPinSide::Inputs, [&](const TCircuitPin& pin) {
-        if (pin.Node && reach(pin.Node, pin.Node)) queue.Push(pin.Node);
+        if (!pin.Node || nets.Unnumbered || !numbered(pin.Node)) return;
+        makeSource(pin.Node);
+        queue.Push(pin.Node);
     });
+    if (nets.Unnumbered) return nets;
     while (!queue.Empty()) {
         const TLinkNode* n = queue.Pop();
-        const TLinkNode* from = source[n->Index];
-        for (const TLinkNode* next : n->Child)
-            if (next && reach(next, from)) queue.Push(next);
+        const int32_t from = source[n->Index];
+        for (const TLinkNode* next : n->Child) {
+            if (!next) continue;
+            if (!numbered(next)) return nets;
+            if (source[next->Index] >= 0) continue;
+            source[next->Index] = from;
+            queue.Push(next);
+        }
+        // A component is crossed once, at the first of its pins the walk reaches; a marker never
+        // is (a 1-bit marker's main node is its pin, reached already).
         const TElement* owner = n->CmpOwnerPtr;
-        if (!owner || !owner->MainNode() || !reach(owner->MainNode(), owner->MainNode())) continue;
+        if (!owner || owner->IsMarker() || !owner->MainNode()) continue;
+        if (!numbered(owner->MainNode())) return nets;
+        const uint32_t m = owner->MainNode()->Index;
+        if (nets.Crossed[m]) continue;
+        nets.Crossed[m] = true;
         // An output pin is its net's source even when a wire reached it first.
         for (const TLinkNode* out : owner->Output()) {
-            if (!out || out->Index >= count) continue;
-            source[out->Index] = out;
+            if (!out) continue;
+            if (!numbered(out)) return nets;
+            makeSource(out);
             queue.Push(out);
         }
     }
@@ -84,16 +106,16 @@ std::vector<const TBaseComponent*> SortComponents(const TCircuit& circuit, const
     std::vector<const TBaseComponent*> order;
     order.reserve(components.size());
     // Entered components, by the number of their tracing node.
-    std::vector<uint8_t> entered(nets.Source.size(), 0);
+    std::vector<bool> entered(nets.Source.size(), false);
     auto enter = [&entered](const TElement* c) {
         const uint32_t i = c->MainNode() ? c->MainNode()->Index : TLinkNode::kNoIndex;
         if (i >= entered.size() || entered[i]) return false;
-        entered[i] = 1;
+        entered[i] = true;
         return true;
     };
     auto isEntered = [&entered](const TElement* c) {
         const uint32_t i = c->MainNode() ? c->MainNode()->Index : TLinkNode::kNoIndex;
-        return i >= entered.size() || entered[i] != 0;
+        return i >= entered.size() || entered[i];
     };
     // An unsorted driver of this component's inputs, or nil.
     auto nextDriver = [&](const TLinkCollection& inputs, size_t& pin) -> const TElement* {

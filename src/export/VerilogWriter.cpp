@@ -294,17 +294,24 @@ QByteArray TVerilogWriter::Text(const QString& topName) const {
 
     // 3. Ports: one per marker, inputs first, in list order.
     TNameScope scope;
-    std::unordered_map<uint32_t, QString> sources; // source pin's number -> what carries it
+    // Source pin -> what carries it, and the same by the pin's node number (the program names a
+    // net's source by number).
+    std::unordered_map<const TLinkNode*, QString> sources;
+    std::unordered_map<int32_t, QString> byNumber;
+    auto carry = [&](const TLinkNode* pin, const QString& name) {
+        sources[pin] = name;
+        if (pin->Index != TLinkNode::kNoIndex) byNumber[int32_t(pin->Index)] = name;
+    };
     QStringList decls;
     for (const auto& m : FCircuit.InputList) {
         const QString port = scope.Take(m->Name());
         const int bits = m->Bits();
         decls << QStringLiteral("    input wire ") + Range(bits) + port;
         if (bits == 1) {
-            if (m->MainNode()) sources[m->MainNode()->Index] = port;
+            if (m->MainNode()) carry(m->MainNode(), port);
         } else {
             for (size_t k = 0; k < m->Input().size(); ++k)
-                if (m->Input()[k]) sources[m->Input()[k]->Index] = BitOf(port, bits, int(k));
+                if (m->Input()[k]) carry(m->Input()[k], BitOf(port, bits, int(k)));
         }
     }
     struct TOutPort {
@@ -341,8 +348,8 @@ QByteArray TVerilogWriter::Text(const QString& topName) const {
                 it != linkIndex.end() && it->second < linkNames.size())
                 name = linkNames.at(it->second);
             if (name.isEmpty()) name = c.Name() + QLatin1Char('_') + ports.Out.at(int(j));
-            sources[pin->Index] = scope.Take(name);
-            wires << sources[pin->Index];
+            carry(pin, scope.Take(name));
+            wires << sources[pin];
         }
     }
     for (const QString& w : wires)
@@ -351,8 +358,8 @@ QByteArray TVerilogWriter::Text(const QString& topName) const {
     auto netOf = [&](PLinkNode pin) {
         const int32_t src = pin ? FProgram.SourceOf(*pin) : -1;
         if (src < 0) return kZero;
-        const auto it = sources.find(uint32_t(src));
-        return it == sources.end() ? kZero : it->second;
+        const auto it = byNumber.find(src);
+        return it == byNumber.end() ? kZero : it->second;
     };
 
     // 5. The instances, in placement order.
@@ -371,7 +378,7 @@ QByteArray TVerilogWriter::Text(const QString& topName) const {
         for (int j = 0; j < ports.Out.size(); ++j) {
             const PLinkNode pin = size_t(j) < c.Output().size() ? c.Output()[size_t(j)] : nullptr;
             conns << QStringLiteral("        .%1(%2)")
-                         .arg(ports.Out.at(j), pin ? sources.at(pin->Index) : QString());
+                         .arg(ports.Out.at(j), pin ? sources.at(pin) : QString());
         }
         out << "    " << moduleNames.at(c.LibID()) << " " << instances[i] << " (\n"
             << conns.join(QStringLiteral(",\n")) << "\n    );\n";

@@ -31,23 +31,8 @@ void TCircuit::Clear() {
     FNodeCount = 0;
 }
 
-bool TCircuit::NumberNodes() {
-    // The numbers stay as they are while they still number every node once (nothing was added or
-    // removed since): tables of the last numbering then keep answering for the same nodes.
-    uint32_t count = 0;
-    ForEachNode([&count](TLinkNode&) { ++count; });
-    std::vector<uint8_t> seen(count, 0);
-    bool keep = true;
-    ForEachNode([&](TLinkNode& n) {
-        if (!keep) return;
-        if (n.Index >= count || seen[n.Index])
-            keep = false;
-        else
-            seen[n.Index] = 1;
-    });
-    FNodeCount = count;
-    if (keep) return false;
+void TCircuit::NumberNodes() {
     uint32_t next = 0;
     ForEachNode([&next](TLinkNode& n) { n.Index = next++; });
-    return true;
+    FNodeCount = next;
 }

@@ -15,10 +15,10 @@
 //
 // Node numbers: NumberNodes gives every node of the circuit a number from 0 to NodeCount() - 1
 // (TLinkNode::Index), the key of the per-node tables a compiled program keeps. A node keeps its
-// number until a later NumberNodes finds nodes added or removed and numbers them all anew; a node
-// made in between has none (kNoIndex) and a removed node's number stays unused, so the tables of
-// the last numbering still answer for every node that had one. Whoever compiles the circuit
-// numbers it first.
+// number until the next NumberNodes; a node made in between has none (kNoIndex), and a removed
+// node's number stays unused, so the tables of the last numbering still answer for every node
+// that had one. Compiling needs a number on every node it uses and says when one lacks it
+// (TBuild::Unnumbered); the circuit is then numbered and compiled again.
 class TCircuit {
 public:
     TCircuit() = default;
@@ -36,11 +36,10 @@ public:
     // left to whoever keeps the tree.
     void Clear();
 
-    // Numbers the nodes when their numbers no longer number each node once: each link's own
-    // nodes in list order (a junction where its main link holds it), then each component's
-    // tracing node. True when the numbers changed.
-    bool NumberNodes();
-    // The number of nodes at the last NumberNodes.
+    // Numbers the nodes anew: each link's own nodes in list order (a junction where its main link
+    // holds it), then each component's tracing node.
+    void NumberNodes();
+    // The number of nodes the last NumberNodes numbered: every number is below it.
     uint32_t NodeCount() const { return FNodeCount; }
 
 private:

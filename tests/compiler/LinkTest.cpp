@@ -337,26 +337,35 @@ TEST_F(Link, CircuitNeedingTooManyCellsIsNotLinked) {
     EXPECT_FALSE(o->Value());
 }
 
-TEST_F(Link, RebuildAfterNodesWentNumbersThemAnewAndLeavesNoStaleCell) {
-    // Two wires in the open come first in the link list; taking the first away moves every later
-    // node's number down. The rebuild must number anew: the traced pins get their cells and
-    // sources again, and the loose wire that stays has neither.
+TEST_F(Link, RebuildAfterNodesChangedTracesNewAndOldNodesAlike) {
+    // Nodes made after a build have no number yet; a wire taken away leaves its numbers unused.
+    // The next build must trace and link the new nodes as well as the old ones, and a wire in the
+    // open keeps neither source nor cell.
     TLink* gone = B.FreeLink({QPoint(600, 300), QPoint(700, 300)});
     TLink* loose = B.FreeLink({QPoint(600, 400), QPoint(700, 400)});
     auto* a = Input("A");
     auto* g = Gate(Gates.Not, 0);
     B.Connect(Out(a), In(g));
     Doc->Build();
-    const uint32_t before = a->MainNode()->Index;
     Doc->DeleteEmptyLink(gone);
+    auto* b = Input("B", 2);
+    auto* o = Output("O", 2);
+    B.Connect(Out(b), In(o));
+    B.Connect(Out(g), In(Output("Q", 0)));
     Doc->Build();
-    EXPECT_LT(a->MainNode()->Index, before);
     for (PLinkNode n : loose->Nodes) {
         EXPECT_EQ(Addr(n), -1);
         EXPECT_EQ(Tail(n), nullptr);
     }
     EXPECT_EQ(Addr(a->MainNode()), 0);
+    EXPECT_EQ(Addr(b->MainNode()), 1);
     EXPECT_EQ(Tail(g->Input()[0]), a->MainNode());
-    EXPECT_EQ(Doc->Code().size(), 1u);
+    EXPECT_EQ(Tail(o->MainNode()), b->MainNode());
+    ASSERT_EQ(Doc->Code().size(), 1u);
     EXPECT_EQ(Doc->Code().at(0).I1, 0u);
+    a->SetValue(false);
+    b->SetValue(true);
+    Doc->Compile();
+    EXPECT_TRUE(o->Value());
+    EXPECT_TRUE(Doc->OutputList()[1]->Value()); // Q = Not A
 }

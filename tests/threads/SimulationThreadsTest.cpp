@@ -37,6 +37,7 @@ TEST(SimulationThreads, TwoSimulationsOfOneProgramRunWhileAThirdThreadPaints) {
     // the circuit alone.
     const TCircuit& circuit = doc.Circuit();
     const TBuild build = Compile(circuit, k.Host.Lib);
+    ASSERT_FALSE(build.Unnumbered);
     const std::shared_ptr<const TProgram> program = build.Program;
     ASSERT_TRUE(program);
     EXPECT_EQ(build.Code, doc.Code());
