@@ -34,7 +34,7 @@ void TCircuitDoc::Clear() {
 void TCircuitDoc::SetModified() {
     FModified = true;
     FNew = false;
-    FHost.SetStatusText(2, QStringLiteral("Modified"));
+    FHost.ShowModified(this, true);
 }
 
 void TCircuitDoc::DocRepaint() {

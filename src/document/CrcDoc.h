@@ -221,6 +221,10 @@ public:
     void KeyUp(int key, Qt::KeyboardModifiers shift);
     // The drawing surface lost the keyboard focus: ends the link being drawn.
     void UnFocus();
+    // The tool a press on the drawing surface uses (the palette's choice; see TEditSession::Tool).
+    // Setting it leaves a wire being drawn alone: the palette ends that with ResetLinkMode.
+    int32_t Tool() const { return FEdit.Tool; }
+    void SetTool(int32_t code) { FEdit.Tool = code; }
     // Ends link drawing (called by the palette when a tool is chosen or the operation reset).
     void ResetLinkMode();
     // Wire colours back to the default.
@@ -446,6 +450,8 @@ private:
     bool HistoryStep(bool undo);
 
     // editing: the steps behind the mouse and key handlers
+    // The selection tool again, on the palette too (after placing, a finished wire, Escape ...).
+    void BackToSelectTool();
     void TrackPointer(int x, int y);
     void FindConnector(int64_t px, int64_t py);
     void UpdateLinkDirection(int x, int y);

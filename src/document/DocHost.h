@@ -28,8 +28,10 @@ public:
     // pin stubs the colours of their bits). Off: the plain drawing.
     virtual bool MarkerValues() const { return false; }
 
-    // Status bar panel 0..3.
-    virtual void SetStatusText(int panel, const QString& text) = 0;
+    // The grid point under the pointer on `doc`'s drawing surface is now (x, y).
+    virtual void ShowPointer(TCircuitDoc* doc, int32_t x, int32_t y) = 0;
+    // `doc`'s modified mark is now `modified` (set again on every change).
+    virtual void ShowModified(TCircuitDoc* doc, bool modified) = 0;
 
     // The drawing surface of `doc` needs repainting.
     virtual void RepaintDocument(TCircuitDoc* doc) = 0;

@@ -10,7 +10,8 @@ public:
     bool HighlightingLink() const override { return true; }
     bool IOLabel() const override { return true; }
     bool CompLabel() const override { return true; }
-    void SetStatusText(int, const QString&) override {}
+    void ShowPointer(TCircuitDoc*, int32_t, int32_t) override {}
+    void ShowModified(TCircuitDoc*, bool) override {}
     void RepaintDocument(TCircuitDoc*) override {}
     void RefreshInspector(TCircuitDoc*) override {}
     void ResetOperation() override {}

@@ -1,5 +1,5 @@
-// What editing one document keeps between events: the selection, the pointer, a drag, the
-// rubber band and the wire being drawn. The circuit itself is not part of it.
+// What editing one document keeps between events: the tool in use, the selection, the pointer, a
+// drag, the rubber band and the wire being drawn. The circuit itself is not part of it.
 #pragma once
 
 #include "model/BaseCmp.h"
@@ -18,6 +18,10 @@ struct TSelectedConnector {
 };
 
 struct TEditSession {
+    // what a press on the drawing surface does: place a marker (its code) or a library component
+    // (its registry index), draw a link (ecLink) or select (ecSelect)
+    int32_t Tool = ecSelect;
+
     // selection
     std::vector<TBaseComponent*> SelectedCompList;
     std::vector<TIOMarker*> SelectedInputList;

@@ -36,8 +36,13 @@ void TCircuitDoc::KeyDown(int key, Qt::KeyboardModifiers shift) {
     ScrollTo(Qt::Vertical, FScrollY);
 }
 
-void TCircuitDoc::DeleteSelection() {
+void TCircuitDoc::BackToSelectTool() {
+    FEdit.Tool = ecSelect;
     FHost.ResetOperation();
+}
+
+void TCircuitDoc::DeleteSelection() {
+    BackToSelectTool();
     DeleteComponents();
     if (FTreeView && FTreeView->Owner() == this) {
         const QList<QStandardItem*> items = FTreeView->SelectedItems();
@@ -49,5 +54,5 @@ void TCircuitDoc::DeleteSelection() {
 }
 
 void TCircuitDoc::KeyUp(int key, Qt::KeyboardModifiers) {
-    if (key == Qt::Key_Control) FHost.ResetOperation();
+    if (key == Qt::Key_Control) BackToSelectTool();
 }

@@ -143,7 +143,7 @@ void TCircuitDoc::EndLinkDrawing() {
     // Drawing ends first, so that a palette reset calling back into ResetLinkMode finds nothing
     // left to end.
     FEdit.LinkMode = lmCreate;
-    FHost.ResetOperation();
+    BackToSelectTool();
 }
 
 void TCircuitDoc::ResetLinkMode() {
@@ -164,7 +164,7 @@ void TCircuitDoc::DblClick(Qt::KeyboardModifiers shift) {
     // Without Ctrl the palette returns to the selection tool and a wire of one node goes; with
     // Ctrl the tool stays and so does such a wire.
     if (!(shift & Qt::ControlModifier)) {
-        FHost.ResetOperation();
+        BackToSelectTool();
         if (FEdit.LinkMode == lmBuild) {
             TLink* cur = ActiveCurLink();
             if (cur && cur->Nodes.size() == 1) DeleteEmptyLink(cur);

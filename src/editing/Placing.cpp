@@ -46,5 +46,5 @@ void TCircuitDoc::PlaceElement(int32_t code, Qt::KeyboardModifiers shift) {
     AddElementToTree(group, element->Name(), item, kind);
 
     // With Ctrl held the palette keeps the element, so that every press places another one.
-    if (!(shift & Qt::ControlModifier)) FHost.ResetOperation();
+    if (!(shift & Qt::ControlModifier)) BackToSelectTool();
 }

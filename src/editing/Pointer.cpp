@@ -26,8 +26,7 @@ void TCircuitDoc::TrackPointer(int x, int y) {
     FEdit.MovX = newX;
     FEdit.MovY = newY;
     FEdit.PointerTracked = true;
-    FHost.SetStatusText(0, QStringLiteral("X=") + QString::number(FEdit.MovX));
-    FHost.SetStatusText(1, QStringLiteral("Y=") + QString::number(FEdit.MovY));
+    FHost.ShowPointer(this, FEdit.MovX, FEdit.MovY);
 }
 
 void TCircuitDoc::MouseMove(Qt::KeyboardModifiers, int x, int y) {
@@ -87,13 +86,13 @@ void TCircuitDoc::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
 
     if (button == Qt::RightButton) {
         if (!(shift & Qt::ControlModifier)) {
-            FHost.ResetOperation();
+            BackToSelectTool();
             ResetLinkMode();
         }
         return;
     }
 
-    const int32_t op = Lib().OperationID();
+    const int32_t op = FEdit.Tool;
     if (IsMarkerCode(op) || op >= 0) {
         PlaceElement(op, shift);
     } else if (op == ecLink) {

@@ -43,7 +43,7 @@ bool TCircuitDoc::HistoryStep(bool undo) {
     GeometryChanged();
     AssertConsistent("an undo or redo");
     FModified = !FHistory->IsClean();
-    FHost.SetStatusText(2, FModified ? QStringLiteral("Modified") : QString());
+    FHost.ShowModified(this, FModified);
     // The inspector shows the first selected element, else the only selected link, else nothing.
     if (!FEdit.SelectedCompList.empty())
         FHost.InspectElement(this, ccComponent, FEdit.SelectedCompList.front());

@@ -56,7 +56,6 @@ bool TLibrary::Init(const QString& libPath) {
     FPalettes.clear();
     const bool ok = LoadIndex();
     FButtonSize = 32;
-    FOperationID = -1;
     return ok;
 }
 

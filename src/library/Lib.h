@@ -65,7 +65,7 @@ public:
     // Loads the index `libPath` + "Lib.xml" and every component file it names. `libPath` is the
     // library folder with a trailing "/". Returns false when the index or a component file is
     // damaged; the caller then shows DamagedMessage and ends the application. Registry records
-    // loaded before the failure stay; OperationID and ButtonSize are set whatever the outcome.
+    // loaded before the failure stay; ButtonSize is set whatever the outcome.
     // A second Init appends to the registry and the key list. A tab or class name that is empty,
     // "." or "..", or holds a "/" or "\\", is never used as a path: its file counts as missing.
     // Each component takes its pin names from the pin-names file beside it where there is a
@@ -123,8 +123,6 @@ public:
     const std::vector<TKeyEntry>& SortKeyList() const { return FSortKeyList; }
     const QStringList& WarningList() const { return FWarningList; }
     int32_t ButtonSize() const { return FButtonSize; }
-    int32_t OperationID() const { return FOperationID; }
-    void SetOperationID(int32_t id) { FOperationID = id; }
     // Why the last Init failed (for logs and the command-line tool), empty after success.
     const QString& LastError() const { return FLastError; }
 
@@ -141,7 +139,6 @@ private:
     std::vector<TBufTab> FBufTabs; // the Configure Palette dialog's tab list
     QString FLibPath;
     int32_t FButtonSize = 32;
-    int32_t FOperationID = -1;
     std::vector<TKeyEntry> FSortKeyList;
     QStringList FWarningList;
     QString FLastError;

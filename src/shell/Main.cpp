@@ -81,11 +81,7 @@ TMainForm::TMainForm(const QString& settingsPath, const QString& libPath, QWidge
     FPalettePageControl->setDocumentMode(true);
     layout->addWidget(FPalettePageControl);
     FPalette = new TPalettePages(
-        *FLib, *FPalettePageControl,
-        [this] {
-            if (ActivDoc) ActivDoc->ResetLinkMode();
-        },
-        this);
+        *FLib, *FPalettePageControl, [this](int32_t tool) { ToolChosen(tool); }, this);
 
     FLeftSplitter = new QSplitter(Qt::Horizontal, central);
     FLeftSplitter->setChildrenCollapsible(false);

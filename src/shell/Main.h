@@ -189,6 +189,9 @@ public:
     QWidget* PropertyPanel() const { return FPropertyPanel; }
     QToolBar* ToolBar() const { return FToolBar; }
     QString StatusText(int panel) const;
+    // Sets status bar panel `panel`; panel 3 (the path) drops a run result shown for another
+    // document.
+    void SetStatusText(int panel, const QString& text);
     TWarningForm* WarningForm() const { return FWarning; }
     TIOResultsForm* IOResultsForm() const { return FIOResults; }
     TTestVectorsForm* TestVectorsForm() const { return FTestVectors; }
@@ -252,12 +255,16 @@ public:
     bool IOLabel() const override { return FIOLabel; }
     bool CompLabel() const override { return FCompLabel; }
     bool MarkerValues() const override { return FMarkerValues; }
-    void SetStatusText(int panel, const QString& text) override;
+    void ShowPointer(TCircuitDoc* doc, int32_t x, int32_t y) override;
+    void ShowModified(TCircuitDoc* doc, bool modified) override;
     void RepaintDocument(TCircuitDoc* doc) override;
     void RefreshInspector(TCircuitDoc* doc) override;
     void InspectElement(TCircuitDoc* doc, TComponentType type, void* element) override;
     void HideInspector(TCircuitDoc* doc) override;
     void ResetOperation() override;
+    // A palette button was clicked: every document takes its tool, the active one's wire ends.
+    void ToolChosen(int32_t tool);
+    void SetToolOfDocuments(int32_t tool);
     void HistoryChanged(TCircuitDoc* doc) override;
     void CloseActiveDocument() override;
     TMsgResult MessageBox(const QString& text, TMsgIcon icon, int buttons) override;

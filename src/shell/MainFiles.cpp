@@ -2,6 +2,7 @@
 // tab switching and tab reordering.
 #include "files/DocTree.h"
 #include "files/WriteFile.h"
+#include "library/ui/PalettePages.h"
 #include "shell/DocView.h"
 #include "shell/Main.h"
 #include "shell/core/TabNames.h"
@@ -125,6 +126,7 @@ void TMainForm::SetCurrentSheet(TWirebookTabSheet* sheet) {
 
 TWirebookTabSheet* TMainForm::NewSheet(const QString& caption) {
     auto* sheet = new TWirebookTabSheet(*this);
+    sheet->Doc()->SetTool(FPalette->Current());
     connect(sheet->View(), &TDocView::ZoomChanged, this, [this] { UpdateZoomStatus(); });
     FSwitchingTabs = true;
     FDocPageControl->addTab(sheet, caption);

@@ -24,6 +24,15 @@ void TMainForm::SetStatusText(int panel, const QString& text) {
         ClearRunResult();
 }
 
+void TMainForm::ShowPointer(TCircuitDoc*, int32_t x, int32_t y) {
+    SetStatusText(0, QStringLiteral("X=") + QString::number(x));
+    SetStatusText(1, QStringLiteral("Y=") + QString::number(y));
+}
+
+void TMainForm::ShowModified(TCircuitDoc*, bool modified) {
+    SetStatusText(2, modified ? QStringLiteral("Modified") : QString());
+}
+
 void TMainForm::RepaintDocument(TCircuitDoc* doc) {
     if (TDocView* view = ViewOf(doc)) view->SyncFromDoc();
 }
@@ -42,7 +51,19 @@ void TMainForm::HideInspector(TCircuitDoc*) {
 
 void TMainForm::ResetOperation() {
     FPalette->ResetOperation();
-    FLib->SetOperationID(-1); // also before the palette pages exist
+    SetToolOfDocuments(ecSelect); // also before the palette pages exist
+}
+
+void TMainForm::ToolChosen(int32_t tool) {
+    SetToolOfDocuments(tool);
+    if (ActivDoc) ActivDoc->ResetLinkMode();
+}
+
+void TMainForm::SetToolOfDocuments(int32_t tool) {
+    // Every open document uses the palette's choice: the one clicked next is the one it is for.
+    if (!FDocPageControl) return;
+    for (int i = 0; i < FDocPageControl->count(); ++i)
+        if (TWirebookTabSheet* sheet = Sheet(i); sheet && sheet->Doc()) sheet->Doc()->SetTool(tool);
 }
 
 void TMainForm::CloseActiveDocument() {

@@ -13,6 +13,7 @@
 #include "support/AuthoringSupport.h"
 #include "support/FakeHost.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -136,6 +138,24 @@ TEST_F(DialogsTest, CompilingOpensTheInstallationWithTheNewFile) {
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(dialogs.InstallComponentForm().Path(), path);
+
+    // Installing reads the library again, which may number its components anew: the palette goes
+    // back to the selection tool before it is rebuilt.
+    // The installation opens once the event loop runs; the user picks the tab and installs.
+    TInstallComponentForm& install = dialogs.InstallComponentForm();
+    int resetsAtRebuild = -1;
+    install.SetPaletteRebuild([&] { resetsAtRebuild = host.OperationResets; });
+    const int resets = host.OperationResets;
+    QTimer::singleShot(0, &install, [&install] {
+        install.TabBox()->setCurrentIndex(0);
+        QTest::mouseClick(install.InstallBtn(), Qt::LeftButton);
+    });
+    QTest::qWait(50);
+    QApplication::processEvents();
+    EXPECT_FALSE(install.isVisible());
+    ASSERT_FALSE(host.Messages.empty());
+    EXPECT_EQ(host.Messages.back().Text, QStringLiteral("Component successfully installed"));
+    EXPECT_EQ(resetsAtRebuild, resets + 1);
 }
 
 TEST_F(DialogsTest, InstallingThroughTheDialog) {

@@ -217,6 +217,11 @@ protected:
     TDocView* View() { return Form->ViewOf(Form->ActivDoc); }
     QWidget* Surface() { return View()->viewport(); }
     const TLibrary& Lib() { return Form->Lib(); }
+    // The tool the palette shows chosen, which the active document must use too.
+    int32_t Tool() {
+        EXPECT_EQ(Doc().Tool(), Form->Palette()->Current());
+        return Doc().Tool();
+    }
     void Check() {
         if (!Form->ActivDoc) return;
         const QStringList broken = CheckInvariants(Doc());
@@ -232,7 +237,7 @@ protected:
         QTabBar* bar = pages->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
         ASSERT_EQ(pages->currentIndex(), index);
-        EXPECT_EQ(Lib().OperationID(), ecSelect); // a page change chooses its arrow
+        EXPECT_EQ(Tool(), ecSelect); // a page change chooses its arrow
     }
     // Clicks the palette button for element code `code` (-1 the arrow of the page shown).
     void Choose(int32_t code) {
@@ -244,14 +249,14 @@ protected:
                 ShowPalettePage(i);
                 ASSERT_TRUE(b->isVisible());
                 QTest::mouseClick(b, Qt::LeftButton);
-                ASSERT_EQ(Lib().OperationID(), code);
+                ASSERT_EQ(Tool(), code);
                 return;
             }
         }
         if (code == ecSelect) {
             QTest::mouseClick(palette->Page(Form->PalettePageControl()->currentIndex())->Arrow(),
                               Qt::LeftButton);
-            ASSERT_EQ(Lib().OperationID(), ecSelect);
+            ASSERT_EQ(Tool(), ecSelect);
             return;
         }
         FAIL() << "no palette button for code " << code;
@@ -296,7 +301,7 @@ protected:
         Choose(code);
         ClickAt(at);
         EXPECT_EQ(list.size(), before + 1);
-        EXPECT_EQ(Lib().OperationID(), ecSelect); // placing goes back to the arrow
+        EXPECT_EQ(Tool(), ecSelect); // placing goes back to the arrow
         return list.size() == before + 1 ? list.back().get() : nullptr;
     }
     TIOMarker* PlaceInput(QPoint at) { return Place(ecInput1, at, Doc().InputList()); }
@@ -333,7 +338,7 @@ protected:
             ClickAt({bendX, q.y()});
         }
         ClickAt(Aim(to, false, inPin));
-        EXPECT_EQ(Lib().OperationID(), ecSelect) << "the wire did not end on the pin";
+        EXPECT_EQ(Tool(), ecSelect) << "the wire did not end on the pin";
         EXPECT_EQ(Doc().LinkList().size(), before + 1);
         const PLinkNode a = PinNode(from, true, outPin);
         const PLinkNode b = PinNode(to, false, inPin);
@@ -354,7 +359,7 @@ protected:
         ClickAt(Aim(to, false, inPin));
         ClickAt({jx, q.y()});
         ClickAt({jx, wireY});
-        EXPECT_EQ(Lib().OperationID(), ecSelect) << "the wire did not end on the other wire";
+        EXPECT_EQ(Tool(), ecSelect) << "the wire did not end on the other wire";
         ASSERT_EQ(Doc().LinkList().size(), before + 1);
         const TLink& link = *Doc().LinkList().back();
         ASSERT_FALSE(link.Nodes.empty());

@@ -24,7 +24,7 @@ void EditTest::Sync() {
 }
 
 void EditTest::Tool(int32_t code) {
-    host.Lib.SetOperationID(code);
+    doc->SetTool(code);
     doc->ResetLinkMode();
     Check();
 }

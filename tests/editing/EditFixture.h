@@ -12,14 +12,13 @@
 #include <initializer_list>
 #include <memory>
 
-// The main window's part in a palette reset: the selection tool becomes current and the active
-// document's link drawing ends.
+// The main window's part in a palette reset: the active document's link drawing ends. (The window
+// also hands the selection tool to its documents; here the document must have taken it itself.)
 class TEditHost : public TFakeHost {
 public:
     TCircuitDoc* Doc = nullptr;
     void ResetOperation() override {
         TFakeHost::ResetOperation();
-        Lib.SetOperationID(ecSelect);
         if (Doc) Doc->ResetLinkMode();
     }
 };

@@ -18,7 +18,7 @@ TEST_F(Links, APressThenARightPressLeavesNoLinkAndTheNameIsFreeAgain) {
     EXPECT_TRUE(doc->LinkListNames().isEmpty());
     EXPECT_EQ(doc->LinksRoot()->rowCount(), 0);
     EXPECT_EQ(doc->LinkMode(), lmCreate);
-    EXPECT_EQ(host.Lib.OperationID(), ecSelect);
+    EXPECT_EQ(doc->Tool(), ecSelect);
     Wire({{200, 200}});
     EXPECT_EQ(doc->LinkListNames(), QStringList{"Link1"});
 }
@@ -38,7 +38,7 @@ TEST_F(Links, AWireFromAFreePinToAnotherEndsThereAndReturnsToTheSelectionTool) {
     EXPECT_EQ(first->CmpOwnerPtr, in);
     // Joining the first node does not end drawing.
     EXPECT_EQ(doc->LinkMode(), lmBuild);
-    EXPECT_EQ(host.Lib.OperationID(), ecLink);
+    EXPECT_EQ(doc->Tool(), ecLink);
 
     Click(200, 100);
     Click(200, 120);
@@ -51,7 +51,7 @@ TEST_F(Links, AWireFromAFreePinToAnotherEndsThereAndReturnsToTheSelectionTool) {
     EXPECT_EQ(last->NodePlace, ctInput);
     EXPECT_EQ(last->CmpOwnerPtr, gate);
     EXPECT_EQ(doc->LinkMode(), lmCreate);
-    EXPECT_EQ(host.Lib.OperationID(), ecSelect);
+    EXPECT_EQ(doc->Tool(), ecSelect);
     EXPECT_EQ(Slot(build.In(gate, 0)), nullptr);
 }
 
@@ -151,7 +151,7 @@ TEST_F(Links, AnEndInsideAnotherLinksSegmentBecomesAJunctionInBothLists) {
     EXPECT_EQ(a->Child[dirRight], j);
     EXPECT_EQ(b->Child[dirLeft], j);
     EXPECT_EQ(doc->LinkMode(), lmCreate);
-    EXPECT_EQ(host.Lib.OperationID(), ecSelect);
+    EXPECT_EQ(doc->Tool(), ecSelect);
 }
 
 TEST_F(Links, AnEndOnAnotherLinksNodeMakesNoJunction) {
@@ -293,7 +293,7 @@ TEST_F(Links, ADoubleClickEndsTheWireAndCtrlKeepsTheTool) {
     doc->DblClick({});
     Check();
     EXPECT_EQ(doc->LinkMode(), lmCreate);
-    EXPECT_EQ(host.Lib.OperationID(), ecSelect);
+    EXPECT_EQ(doc->Tool(), ecSelect);
     EXPECT_TRUE(doc->LinkList().empty());
 
     Tool(ecLink);
@@ -301,7 +301,7 @@ TEST_F(Links, ADoubleClickEndsTheWireAndCtrlKeepsTheTool) {
     doc->DblClick(Qt::ControlModifier);
     Check();
     EXPECT_EQ(doc->LinkMode(), lmCreate);
-    EXPECT_EQ(host.Lib.OperationID(), ecLink);
+    EXPECT_EQ(doc->Tool(), ecLink);
     ASSERT_EQ(doc->LinkList().size(), 1u);
     EXPECT_EQ(doc->LinkList()[0]->Nodes.size(), 1u);
     Click(300, 300);

@@ -32,8 +32,7 @@ TEST_F(Pointer, SnapsToTheNearestGridPointWithinTheDrawingArea) {
         doc->MouseMove({}, c.X, c.Y);
         EXPECT_EQ(doc->MovX(), c.MovX) << c.X << "," << c.Y;
         EXPECT_EQ(doc->MovY(), c.MovY) << c.X << "," << c.Y;
-        EXPECT_EQ(host.Status[0], QStringLiteral("X=%1").arg(c.MovX));
-        EXPECT_EQ(host.Status[1], QStringLiteral("Y=%1").arg(c.MovY));
+        EXPECT_EQ(host.Pointer, QPoint(c.MovX, c.MovY)) << c.X << "," << c.Y;
     }
 }
 
@@ -103,26 +102,26 @@ TEST_F(Pointer, EveryPressMarksTheDocumentModifiedAndStartsTheRectangleAtTheSnap
     Press(44, 57, Qt::RightButton, Qt::ControlModifier); // does nothing else
     EXPECT_TRUE(doc->Modified());
     EXPECT_FALSE(doc->IsNew());
-    EXPECT_EQ(host.Status[2], QStringLiteral("Modified"));
+    EXPECT_EQ(host.ModifiedShown, true);
     EXPECT_EQ(doc->RectFrom(), QPoint(40, 60));
     EXPECT_EQ(doc->RectTo(), QPoint(40, 60));
 }
 
 TEST_F(Pointer, TheRightButtonResetsThePaletteUnlessCtrlIsHeld) {
-    host.Lib.SetOperationID(gates.Xor);
+    doc->SetTool(gates.Xor);
     Move(100, 100);
     Press(100, 100, Qt::RightButton, Qt::ControlModifier);
-    EXPECT_EQ(host.Lib.OperationID(), gates.Xor);
+    EXPECT_EQ(doc->Tool(), gates.Xor);
     EXPECT_EQ(host.OperationResets, 0);
     Press(100, 100, Qt::RightButton);
-    EXPECT_EQ(host.Lib.OperationID(), ecSelect);
+    EXPECT_EQ(doc->Tool(), ecSelect);
     EXPECT_EQ(host.OperationResets, 1);
     EXPECT_TRUE(doc->ComponentList().empty());
 }
 
 TEST_F(Pointer, CodesThatNameNoElementPlaceNothing) {
     for (int32_t code : {-11, -1000, 4, 1 << 30}) { // four gates are registered: 0 to 3
-        host.Lib.SetOperationID(code);
+        doc->SetTool(code);
         Click(100, 100);
         EXPECT_TRUE(doc->ComponentList().empty() && doc->InputList().empty() &&
                     doc->OutputList().empty() && doc->LinkList().empty())
@@ -187,7 +186,7 @@ TEST_F(Pointer, PlacesEachKindOfElementAtTheSnappedPointNamedSelectedAndInTheTre
         EXPECT_EQ(e->TreeNode(), group->child(0));
         EXPECT_TRUE(tree.IsSelected(group->child(0)));
         // Without Ctrl the palette returns to the selection tool.
-        EXPECT_EQ(host.Lib.OperationID(), ecSelect);
+        EXPECT_EQ(doc->Tool(), ecSelect);
         Release();
     }
 }
@@ -220,19 +219,19 @@ TEST_F(Pointer, CtrlKeepsTheElementForEveryPressUntilCtrlIsReleased) {
     Tool(gates.Xor);
     for (int y : {100, 200, 300})
         Click(100, y, Qt::LeftButton, Qt::ControlModifier);
-    EXPECT_EQ(host.Lib.OperationID(), gates.Xor);
+    EXPECT_EQ(doc->Tool(), gates.Xor);
     ASSERT_EQ(doc->ComponentList().size(), 3u);
     EXPECT_EQ(doc->ComponentList()[2]->Name(), "Xor3");
     // Only the newest placement stays selected.
     EXPECT_EQ(doc->SelectedCompList(), std::vector<TBaseComponent*>{doc->ComponentList()[2].get()});
     doc->KeyUp(Qt::Key_Shift, {});
-    EXPECT_EQ(host.Lib.OperationID(), gates.Xor);
+    EXPECT_EQ(doc->Tool(), gates.Xor);
     doc->KeyUp(Qt::Key_Control, {});
-    EXPECT_EQ(host.Lib.OperationID(), ecSelect);
+    EXPECT_EQ(doc->Tool(), ecSelect);
 }
 
 TEST_F(Pointer, APressBeforeAnyMoveUsesItsOwnPosition) {
-    host.Lib.SetOperationID(ecInput1);
+    doc->SetTool(ecInput1);
     doc->MouseDown(Qt::LeftButton, {}, 203, 197);
     ASSERT_EQ(doc->InputList().size(), 1u);
     EXPECT_EQ(doc->InputList()[0]->X(), 195);

@@ -186,12 +186,12 @@ TEST_F(Selecting, DeletingALinkThatAnotherEndsOnLeavesThatOneAPlainEnd) {
 TEST_F(Selecting, DeleteWithNothingSelectedRemovesNothingButResetsPaletteTreeAndInspector) {
     TWired w = AddWiredGate(build, gates);
     Sync();
-    host.Lib.SetOperationID(gates.And);
+    doc->SetTool(gates.And);
     const int resets = host.OperationResets, hides = host.InspectorHides;
     Key(Qt::Key_Delete);
     EXPECT_EQ(doc->ComponentList().size(), 1u);
     EXPECT_EQ(doc->LinkList().size(), 2u);
-    EXPECT_EQ(host.Lib.OperationID(), ecSelect);
+    EXPECT_EQ(doc->Tool(), ecSelect);
     EXPECT_EQ(host.OperationResets, resets + 1);
     EXPECT_EQ(host.InspectorHides, hides + 1);
     EXPECT_EQ(tree.SelectedItems(), QList<QStandardItem*>{tree.FirstItem()});

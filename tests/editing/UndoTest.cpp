@@ -144,10 +144,10 @@ TEST_F(UndoTest, SavedStateIsNotModifiedAndEveryOtherStateIs) {
     EXPECT_TRUE(doc->Modified());
     ASSERT_TRUE(doc->Undo());
     EXPECT_FALSE(doc->Modified());
-    EXPECT_EQ(host.Status[2], QString());
+    EXPECT_EQ(host.ModifiedShown, false);
     ASSERT_TRUE(doc->Undo());
     EXPECT_TRUE(doc->Modified());
-    EXPECT_EQ(host.Status[2], "Modified");
+    EXPECT_EQ(host.ModifiedShown, true);
     ASSERT_TRUE(doc->Redo());
     EXPECT_FALSE(doc->Modified());
     // A new step after an undo: the saved state can no longer be reached by redo.

@@ -68,12 +68,10 @@ protected:
 
 TEST_F(LibraryTest, LoadsEveryComponentTheIndexNames) {
     MakeGoodLibrary();
-    Lib.SetOperationID(5);
     ASSERT_TRUE(Lib.Init(Dir.Path())) << Lib.LastError().toStdString();
     EXPECT_EQ(Lib.LibPath(), Dir.Path());
     EXPECT_TRUE(Lib.WarningList().isEmpty());
     EXPECT_TRUE(Lib.LastError().isEmpty());
-    EXPECT_EQ(Lib.OperationID(), -1);
     EXPECT_EQ(Lib.ButtonSize(), 32);
     EXPECT_EQ(Dump(Lib), "Tab Gates 1\n"
                          "  TAnd show=1 file=1 key=" +
@@ -450,10 +448,8 @@ TEST(LibraryDamage, EveryDamagedLibraryFailsInit) {
         TTestLibrary dir;
         c.Make(dir);
         TLibrary lib(3u);
-        lib.SetOperationID(7);
         EXPECT_FALSE(lib.Init(dir.Path())) << c.What;
         EXPECT_FALSE(lib.LastError().isEmpty()) << c.What;
-        EXPECT_EQ(lib.OperationID(), -1) << c.What;
         EXPECT_EQ(lib.ButtonSize(), 32) << c.What;
         EXPECT_TRUE(lib.RegComponents().empty()) << c.What;
         EXPECT_EQ(lib.Tabs().size(), lib.Palettes().size()) << c.What;

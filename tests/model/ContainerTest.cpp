@@ -30,16 +30,16 @@ TEST_F(Container, SetModifiedShowsModifiedAndEndsNew) {
     doc.SetModified();
     EXPECT_TRUE(doc.Modified());
     EXPECT_FALSE(doc.IsNew());
-    EXPECT_EQ(host.Status[2], QStringLiteral("Modified"));
-    EXPECT_TRUE(host.Status[0].isEmpty());
+    EXPECT_EQ(host.ModifiedShown, true);
+    EXPECT_FALSE(host.Pointer.has_value());
 }
 
 TEST_F(Container, ClearOnAnEmptyDocumentOnlyRepaints) {
     doc.Clear();
     EXPECT_EQ(host.Repaints, 1);
     EXPECT_EQ(host.CloseCalls + host.InspectorRefreshes + int(host.Messages.size()), 0);
-    for (const QString& s : host.Status)
-        EXPECT_TRUE(s.isEmpty());
+    EXPECT_FALSE(host.Pointer.has_value());
+    EXPECT_FALSE(host.ModifiedShown.has_value());
 }
 
 TEST_F(Container, ClearReleasesJunctionsOnceAndEmptiesEveryList) {

@@ -31,7 +31,7 @@ protected:
     }
     // A click with the element `code` chosen, at content position p of the active document.
     void PlaceAt(int32_t code, QPoint p) {
-        Form->Lib().SetOperationID(code);
+        Doc().SetTool(code);
         QWidget* surface = Form->ViewOf(&Doc())->viewport();
         const QPoint s = p - QPoint(Doc().ScrollX(), Doc().ScrollY());
         for (auto [type, button, held] :

@@ -17,7 +17,12 @@ using EditView = ViewTest;
 
 TEST_F(EditView, PlacesWiresRunsDragsAndDeletesWithTheMouse) {
     Choose(ecInput1);
-    ClickAt({100, 100});
+    EXPECT_EQ(Form->StatusText(2), "");
+    ClickAt({104, 97});
+    // The status bar shows the grid point under the pointer and the modified mark.
+    EXPECT_EQ(Form->StatusText(0), "X=100");
+    EXPECT_EQ(Form->StatusText(1), "Y=100");
+    EXPECT_EQ(Form->StatusText(2), "Modified");
     Choose(GateId(QStringLiteral("Not")));
     ClickAt({200, 90}); // input (190, 100), output (240, 100)
     Choose(ecOutput1);
@@ -28,14 +33,14 @@ TEST_F(EditView, PlacesWiresRunsDragsAndDeletesWithTheMouse) {
     TIOMarker& in = *Doc().InputList()[0];
     TBaseComponent& gate = *Doc().ComponentList()[0];
     TIOMarker& out = *Doc().OutputList()[0];
-    EXPECT_EQ(Form->Lib().OperationID(), ecSelect);
+    EXPECT_EQ(Doc().Tool(), ecSelect);
 
     for (auto [from, to] : {std::pair{Aim(in, true), Aim(gate, false)},
                             std::pair{Aim(gate, true), Aim(out, false)}}) {
         Choose(ecLink);
         ClickAt(from);
         ClickAt(to);
-        EXPECT_EQ(Form->Lib().OperationID(), ecSelect);
+        EXPECT_EQ(Doc().Tool(), ecSelect);
     }
     ASSERT_EQ(Doc().LinkList().size(), 2u);
     EXPECT_NE(in.MainNode(), nullptr);
@@ -72,7 +77,7 @@ TEST_F(EditView, ADoubleClickEndsAWireAndTheArrowKeysMoveTheScrollBars) {
     Check();
     EXPECT_TRUE(Doc().LinkList().empty());
     EXPECT_EQ(Doc().LinkMode(), lmCreate);
-    EXPECT_EQ(Form->Lib().OperationID(), ecSelect);
+    EXPECT_EQ(Doc().Tool(), ecSelect);
 
     QTest::keyClick(View, Qt::Key_Right);
     QTest::keyClick(View, Qt::Key_Down);

@@ -6,6 +6,8 @@
 #include "files/DocTree.h"
 #include "library/Lib.h"
 #include "library/LibIndex.h"
+#include "library/ui/PalettePages.h"
+#include "library/ui/SpeedButton.h"
 #include "shell/DocView.h"
 #include "shell/Warning.h"
 #include "support/CircuitBuilder.h"
@@ -507,10 +509,13 @@ TEST_F(MainFormTest, DeleteInTheTreeDeletesTheSelectedElements) {
 }
 
 TEST_F(MainFormTest, EnteringTheTreeResetsThePaletteChoice) {
-    Form->Lib().SetOperationID(ecInput8);
+    Form->Palette()->Page(0)->Buttons()[3]->click(); // Input (8)
+    ASSERT_EQ(Doc().Tool(), ecInput8);
     Form->TreeView()->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();
-    EXPECT_EQ(Form->Lib().OperationID(), ecSelect);
+    EXPECT_EQ(Doc().Tool(), ecSelect);
+    EXPECT_EQ(Form->Palette()->Current(), ecSelect);
+    EXPECT_TRUE(Form->Palette()->Page(0)->Arrow()->Down());
 }
 
 TEST_F(MainFormTest, ViewOptionsToggleTheirCheckMarksAndFlags) {

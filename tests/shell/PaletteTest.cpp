@@ -22,7 +22,13 @@ protected:
     TLibrary Lib{99u};
     QTabWidget Pages;
     std::unique_ptr<TPalettePages> Palette;
-    int LinkModeResets = 0;
+    int LinkModeResets = 0; // choices handed to the owner
+    int32_t Handed = -100;  // the last one
+    // The palette's choice, which must be the one it handed on last.
+    int32_t Chosen() {
+        EXPECT_EQ(Palette->Current(), Handed);
+        return Palette->Current();
+    }
 
     // Tabs: Gates (shown: And, Or, Not; Xor hidden), Hidden (hidden tab), Missing (no folder),
     // Empty (no shown item).
@@ -43,7 +49,10 @@ protected:
                                           {"Empty", 1, {{"TLone", 0, TestKey("Lone"), {}}}}})));
         ASSERT_TRUE(Lib.Init(Dir.Path()));
         Pages.resize(600, 64);
-        Palette = std::make_unique<TPalettePages>(Lib, Pages, [this] { ++LinkModeResets; });
+        Palette = std::make_unique<TPalettePages>(Lib, Pages, [this](int32_t tool) {
+            ++LinkModeResets;
+            Handed = tool;
+        });
         Palette->LoadToPalettePages();
         Pages.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&Pages));
@@ -101,18 +110,18 @@ TEST_F(PaletteTest, AComponentPageShowsItsShownItemsOnly) {
 TEST_F(PaletteTest, ClicksSetTheOperationCodeAndKeepOneButtonDownPerPage) {
     TPalettePage* io = Palette->Page(0);
     Click(io->Buttons()[3]); // Input (8)
-    EXPECT_EQ(Lib.OperationID(), -5);
+    EXPECT_EQ(Chosen(), -5);
     EXPECT_TRUE(io->Buttons()[3]->Down());
     EXPECT_FALSE(io->Arrow()->Down());
     EXPECT_EQ(LinkModeResets, 1);
     Click(io->Buttons()[0]); // Link
-    EXPECT_EQ(Lib.OperationID(), -2);
+    EXPECT_EQ(Chosen(), -2);
     EXPECT_FALSE(io->Buttons()[3]->Down());
     Click(io->Buttons()[0]); // again: stays chosen
-    EXPECT_EQ(Lib.OperationID(), -2);
+    EXPECT_EQ(Chosen(), -2);
     EXPECT_TRUE(io->Buttons()[0]->Down());
     Click(io->Arrow());
-    EXPECT_EQ(Lib.OperationID(), -1);
+    EXPECT_EQ(Chosen(), -1);
     EXPECT_TRUE(io->Arrow()->Down());
     for (TSpeedButton* b : io->Buttons())
         EXPECT_FALSE(b->Down());
@@ -125,11 +134,11 @@ TEST_F(PaletteTest, SwitchingPagesChoosesTheArrowOfTheNewPage) {
     Pages.setCurrentIndex(1);
     TPalettePage* gates = Palette->Page(1);
     Click(gates->Buttons()[1]);
-    EXPECT_EQ(Lib.OperationID(), gates->Buttons()[1]->Tag());
-    EXPECT_GE(Lib.OperationID(), 0);
+    EXPECT_EQ(Chosen(), gates->Buttons()[1]->Tag());
+    EXPECT_GE(Chosen(), 0);
     QTest::mouseClick(Pages.tabBar(), Qt::LeftButton, {}, Pages.tabBar()->tabRect(0).center());
     EXPECT_EQ(Pages.currentIndex(), 0);
-    EXPECT_EQ(Lib.OperationID(), -1);
+    EXPECT_EQ(Chosen(), -1);
     EXPECT_TRUE(Palette->Page(0)->Arrow()->Down());
     // The page left keeps its look.
     EXPECT_TRUE(gates->Buttons()[1]->Down());
@@ -140,7 +149,7 @@ TEST_F(PaletteTest, ResetOperationPutsEveryPageOnItsArrow) {
     Palette->Page(1)->Buttons()[0]->SetDown(true);
     Palette->Page(1)->Arrow()->SetDown(false);
     Palette->ResetOperation();
-    EXPECT_EQ(Lib.OperationID(), -1);
+    EXPECT_EQ(Chosen(), -1);
     for (int i = 0; i < Palette->PageCount(); ++i) {
         EXPECT_TRUE(Palette->Page(i)->Arrow()->Down()) << i;
         for (TSpeedButton* b : Palette->Page(i)->Buttons())
@@ -151,7 +160,7 @@ TEST_F(PaletteTest, ResetOperationPutsEveryPageOnItsArrow) {
 TEST_F(PaletteTest, RebuildingKeepsTheOperationButPutsTheArrowsDown) {
     Click(Palette->Page(0)->Buttons()[2]);
     Palette->LoadToPalettePages();
-    EXPECT_EQ(Lib.OperationID(), -4);
+    EXPECT_EQ(Chosen(), -4);
     EXPECT_EQ(Palette->PageCount(), 3);
     EXPECT_TRUE(Palette->Page(0)->Arrow()->Down());
     for (TSpeedButton* b : Palette->Page(0)->Buttons())

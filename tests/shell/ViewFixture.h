@@ -29,7 +29,7 @@ protected:
 
     // What a palette button does: its element code becomes current, link drawing ends.
     void Choose(int32_t code) {
-        Form->Lib().SetOperationID(code);
+        Doc().SetTool(code);
         Doc().ResetLinkMode();
     }
     void Check() {

@@ -5,8 +5,10 @@
 #include "document/DocHost.h"
 #include "library/Lib.h"
 
+#include <QPoint>
 #include <QStringList>
 #include <deque>
+#include <optional>
 #include <vector>
 
 struct TRecordedMessage {
@@ -22,7 +24,8 @@ public:
     bool MarkerValueText = false;
     bool IOLabels = true;
     bool CompLabels = true;
-    QString Status[4];
+    std::optional<QPoint> Pointer;     // the last grid point shown
+    std::optional<bool> ModifiedShown; // the last modified mark shown
     int Repaints = 0;
     int InspectorRefreshes = 0;
     int InspectorShows = 0; // InspectElement calls, with the last element shown
@@ -42,9 +45,8 @@ public:
     bool IOLabel() const override { return IOLabels; }
     bool CompLabel() const override { return CompLabels; }
     bool MarkerValues() const override { return MarkerValueText; }
-    void SetStatusText(int panel, const QString& text) override {
-        if (panel >= 0 && panel < 4) Status[panel] = text;
-    }
+    void ShowPointer(TCircuitDoc*, int32_t x, int32_t y) override { Pointer = QPoint(x, y); }
+    void ShowModified(TCircuitDoc*, bool modified) override { ModifiedShown = modified; }
     void RepaintDocument(TCircuitDoc*) override { ++Repaints; }
     void RefreshInspector(TCircuitDoc*) override { ++InspectorRefreshes; }
     void InspectElement(TCircuitDoc*, TComponentType type, void* element) override {

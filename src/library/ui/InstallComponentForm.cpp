@@ -39,7 +39,12 @@ TInstallComponentForm::TInstallComponentForm(TDocHost& host, QWidget* parent)
 }
 
 void TInstallComponentForm::SetPaletteRebuild(std::function<void()> rebuild) {
-    FInstaller.OnLibraryChanged = std::move(rebuild);
+    // The library read again may number its components anew: a component chosen on the palette
+    // goes back to the selection tool before the palette is rebuilt.
+    FInstaller.OnLibraryChanged = [this, rebuild = std::move(rebuild)] {
+        FHost.ResetOperation();
+        if (rebuild) rebuild();
+    };
 }
 
 void TInstallComponentForm::SetPath(const QString& path) {

@@ -71,9 +71,8 @@ void TPalettePage::resizeEvent(QResizeEvent* event) {
 }
 
 TPalettePages::TPalettePages(TLibrary& lib, QTabWidget& pageControl,
-                             std::function<void()> resetLinkMode, QObject* parent)
-    : QObject(parent), FLib(lib), FPageControl(pageControl),
-      FResetLinkMode(std::move(resetLinkMode)) {
+                             std::function<void(int32_t)> toolChosen, QObject* parent)
+    : QObject(parent), FLib(lib), FPageControl(pageControl), FToolChosen(std::move(toolChosen)) {
     connect(&FPageControl, &QTabWidget::currentChanged, this, &TPalettePages::TabChange);
 }
 
@@ -153,16 +152,19 @@ void TPalettePages::TabChange(int index) {
 
 void TPalettePages::ArrowBtnClick(TSpeedButton* button) {
     if (!button->Down()) button->SetDown(true);
-    FLib.SetOperationID(button->Tag());
     if (auto* page = qobject_cast<TPalettePage*>(button->parentWidget()))
         for (TSpeedButton* b : page->Buttons())
             if (b->Down()) b->SetDown(false);
-    if (FResetLinkMode) FResetLinkMode();
+    Choose(button->Tag());
+}
+
+void TPalettePages::Choose(int32_t code) {
+    FCurrent = code;
+    if (FToolChosen) FToolChosen(code);
 }
 
 void TPalettePages::CompBtnClick(TSpeedButton* button) {
     if (!button->Down()) button->SetDown(true);
-    FLib.SetOperationID(button->Tag());
     // The button stands on the page's panel inside the scroller; the page holds the arrow.
     for (QWidget* w = button->parentWidget(); w; w = w->parentWidget()) {
         if (auto* page = qobject_cast<TPalettePage*>(w)) {
@@ -172,5 +174,5 @@ void TPalettePages::CompBtnClick(TSpeedButton* button) {
             break;
         }
     }
-    if (FResetLinkMode) FResetLinkMode();
+    Choose(button->Tag());
 }

@@ -1,5 +1,5 @@
 // The component palette: the pages the library builds in the main window's palette page control,
-// their buttons, and the current choice (the library's OperationID).
+// their buttons, and the current choice (the tool a press on a drawing surface uses).
 #pragma once
 
 #include <QList>
@@ -44,15 +44,18 @@ private:
 class TPalettePages : public QObject {
     Q_OBJECT
 public:
-    // `resetLinkMode` ends the link being drawn in the active document (every button click).
-    TPalettePages(TLibrary& lib, QTabWidget& pageControl, std::function<void()> resetLinkMode,
+    // `toolChosen` gets the code of every button clicked (ecSelect for an arrow): the owner hands
+    // it to its documents and ends the link being drawn in the active one.
+    TPalettePages(TLibrary& lib, QTabWidget& pageControl, std::function<void(int32_t)> toolChosen,
                   QObject* parent = nullptr);
 
-    // Rebuilds every page from the library's tabs, palettes and registry. OperationID stays.
+    // Rebuilds every page from the library's tabs, palettes and registry. The choice stays.
     void LoadToPalettePages();
     // Refits the scrollers after the page control changed size.
     void PaletteResize();
-    // Every page back on its arrow; OperationID becomes -1.
+    // The code of the button clicked last: a marker code, a registry index, ecLink or ecSelect.
+    int32_t Current() const { return FCurrent; }
+    // Every page back on its arrow; the choice becomes ecSelect.
     void ResetOperation();
 
     // Handlers of the page control and the buttons.
@@ -68,6 +71,8 @@ private:
 
     TLibrary& FLib;
     QTabWidget& FPageControl;
-    std::function<void()> FResetLinkMode;
+    std::function<void(int32_t)> FToolChosen;
+    int32_t FCurrent = -1; // ecSelect
+    void Choose(int32_t code);
     bool FRebuilding = false;
 };
