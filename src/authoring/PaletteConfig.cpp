@@ -21,11 +21,8 @@ TLibrary& TPaletteConfig::Lib() const {
     return FHost.Library();
 }
 
-const std::vector<TBufTab>& TPaletteConfig::Tabs() const {
-    return Lib().BufTabs();
-}
-
 void TPaletteConfig::Reset() {
+    FDraft = Lib().Load();
     FTabIndex = -1;
     FCompIndex = -1;
     FEntries.clear();
@@ -72,7 +69,7 @@ void TPaletteConfig::TabClick(int index) {
     CompStatusBtn.Image = tiNone;
     CompDownBtn.Enabled = CompUpBtn.Enabled = DelCompBtn.Enabled = false;
 
-    const TPaletteList& buf = Lib().BufPalettes();
+    const TPaletteList& buf = FDraft.Palettes;
     if (size_t(index) < buf.size())
         for (const TPaletteItem& item : buf[size_t(index)])
             FEntries.push_back({item.Name, tsNoFolder, TBmpPicture()});
@@ -95,7 +92,7 @@ void TPaletteConfig::LoadIcons() {
         TBmpPicture icon;
         if (!ReadComponentIcon(path, icon)) continue;
         e.Icon = std::move(icon);
-        e.State = Lib().GetShowHideValue(FTabIndex, int(j)) == 0 ? tsHidden : tsShown;
+        e.State = FDraft.GetShowHideValue(FTabIndex, int(j)) == 0 ? tsHidden : tsShown;
     }
 }
 
@@ -109,7 +106,7 @@ void TPaletteConfig::CompClick(int index) {
 }
 
 void TPaletteConfig::TabStatusClick() {
-    std::vector<TBufTab>& tabs = Lib().BufTabs();
+    std::vector<TBufTab>& tabs = FDraft.Tabs;
     if (FTabIndex < 0 || size_t(FTabIndex) >= tabs.size()) return;
     int32_t& state = tabs[size_t(FTabIndex)].State;
     if (state == tsShown)
@@ -126,10 +123,10 @@ void TPaletteConfig::CompStatusClick() {
     TPaletteEntry& e = FEntries[size_t(FCompIndex)];
     if (e.State == tsShown) {
         e.State = tsHidden;
-        Lib().ShowHideComponent(FTabIndex, FCompIndex, 0);
+        FDraft.ShowHideComponent(FTabIndex, FCompIndex, 0);
     } else if (e.State == tsHidden) {
         e.State = tsShown;
-        Lib().ShowHideComponent(FTabIndex, FCompIndex, 1);
+        FDraft.ShowHideComponent(FTabIndex, FCompIndex, 1);
     } else {
         return;
     }
@@ -137,8 +134,8 @@ void TPaletteConfig::CompStatusClick() {
 }
 
 void TPaletteConfig::TabDownClick() {
-    std::vector<TBufTab>& tabs = Lib().BufTabs();
-    TPaletteList& buf = Lib().BufPalettes();
+    std::vector<TBufTab>& tabs = FDraft.Tabs;
+    TPaletteList& buf = FDraft.Palettes;
     if (FTabIndex < 0 || size_t(FTabIndex) + 1 >= tabs.size()) return;
     const size_t i = size_t(FTabIndex);
     if (i + 1 < buf.size()) std::swap(buf[i], buf[i + 1]);
@@ -149,8 +146,8 @@ void TPaletteConfig::TabDownClick() {
 }
 
 void TPaletteConfig::TabUpClick() {
-    std::vector<TBufTab>& tabs = Lib().BufTabs();
-    TPaletteList& buf = Lib().BufPalettes();
+    std::vector<TBufTab>& tabs = FDraft.Tabs;
+    TPaletteList& buf = FDraft.Palettes;
     if (FTabIndex <= 0 || size_t(FTabIndex) >= tabs.size()) return;
     const size_t i = size_t(FTabIndex);
     if (i < buf.size()) std::swap(buf[i], buf[i - 1]);
@@ -163,7 +160,7 @@ void TPaletteConfig::TabUpClick() {
 void TPaletteConfig::CompDownClick() {
     if (FCompIndex < 0 || size_t(FCompIndex) + 1 >= FEntries.size()) return;
     const size_t j = size_t(FCompIndex);
-    TPaletteList& buf = Lib().BufPalettes();
+    TPaletteList& buf = FDraft.Palettes;
     if (size_t(FTabIndex) < buf.size() && j + 1 < buf[size_t(FTabIndex)].size())
         std::swap(buf[size_t(FTabIndex)][j], buf[size_t(FTabIndex)][j + 1]);
     std::swap(FEntries[j], FEntries[j + 1]);
@@ -175,7 +172,7 @@ void TPaletteConfig::CompDownClick() {
 void TPaletteConfig::CompUpClick() {
     if (FCompIndex <= 0 || size_t(FCompIndex) >= FEntries.size()) return;
     const size_t j = size_t(FCompIndex);
-    TPaletteList& buf = Lib().BufPalettes();
+    TPaletteList& buf = FDraft.Palettes;
     if (size_t(FTabIndex) < buf.size() && j < buf[size_t(FTabIndex)].size())
         std::swap(buf[size_t(FTabIndex)][j], buf[size_t(FTabIndex)][j - 1]);
     std::swap(FEntries[j], FEntries[j - 1]);
@@ -186,7 +183,7 @@ void TPaletteConfig::CompUpClick() {
 }
 
 bool TPaletteConfig::Commit() {
-    Lib().Upload();
+    Lib().Upload(FDraft);
     if (OnPaletteChanged) OnPaletteChanged();
     QString error;
     if (Lib().SaveToFile(&error)) return true;
@@ -203,7 +200,7 @@ void TPaletteConfig::DelCompClick() {
     if (answer == TMsgResult::Yes) {
         const size_t j = size_t(FCompIndex);
         RemoveEntryFile(Lib().LibPath(), Tabs()[size_t(FTabIndex)].Name, FEntries[j].Name);
-        TPaletteList& buf = Lib().BufPalettes();
+        TPaletteList& buf = FDraft.Palettes;
         if (size_t(FTabIndex) < buf.size() && j < buf[size_t(FTabIndex)].size())
             buf[size_t(FTabIndex)].erase(buf[size_t(FTabIndex)].begin() + ptrdiff_t(j));
         FEntries.erase(FEntries.begin() + ptrdiff_t(j));
@@ -222,8 +219,8 @@ void TPaletteConfig::DelTabClick() {
         RemoveTabFolder(Lib().LibPath(), Tabs()[i].Name);
         FEntries.clear();
         FCompIndex = -1;
-        Lib().DeletePalette(FTabIndex);
-        Lib().BufTabs().erase(Lib().BufTabs().begin() + ptrdiff_t(i));
+        FDraft.DeletePalette(FTabIndex);
+        FDraft.Tabs.erase(FDraft.Tabs.begin() + ptrdiff_t(i));
         FTabIndex = -1;
         Commit();
     }

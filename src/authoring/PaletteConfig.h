@@ -1,6 +1,7 @@
 // The Configure Palette dialog without widgets: its tab and component lists with their state
 // codes, the eight tool buttons, hiding and showing, reordering, deleting, OK and Cancel. It
-// works on the library's working copy (TLibrary::Load fills it before the dialog opens).
+// works on its own working copy of the library's tabs and palettes, taken when the dialog opens
+// and committed by OK and the deletions.
 #pragma once
 
 #include "library/Lib.h"
@@ -45,14 +46,15 @@ public:
     // Called after a commit: rebuild the palette pages.
     std::function<void()> OnPaletteChanged;
 
-    // The dialog opens (after TLibrary::Load): nothing selected, an empty component list, the
-    // buttons disabled.
+    // The dialog opens: a new working copy of the library's tabs and palettes (TLibrary::Load),
+    // nothing selected, an empty component list, the buttons disabled.
     void Reset();
     // The dialog became the active window: every tool button is disabled.
     void Activate();
 
-    // The tab list is the library's BufTabs.
-    const std::vector<TBufTab>& Tabs() const;
+    // The working copy, and its tab list.
+    const TPaletteDraft& Draft() const { return FDraft; }
+    const std::vector<TBufTab>& Tabs() const { return FDraft.Tabs; }
     int TabIndex() const { return FTabIndex; }
     const std::vector<TPaletteEntry>& Components() const { return FEntries; }
     int CompIndex() const { return FCompIndex; }
@@ -85,6 +87,7 @@ private:
     bool Commit();
 
     TDocHost& FHost;
+    TPaletteDraft FDraft;
     int FTabIndex = -1;
     int FCompIndex = -1;
     std::vector<TPaletteEntry> FEntries;

@@ -47,7 +47,6 @@ TLibrary::TLibrary(uint32_t seed) : FRandom(seed) {}
 TLibrary::~TLibrary() = default;
 
 bool TLibrary::Init(const QString& libPath) {
-    FBufTabs.clear();
     FWarningList.clear();
     FLastError.clear();
     FLibPath = libPath;
@@ -197,8 +196,8 @@ bool TLibrary::SaveToFile(QString* error) const {
     return false;
 }
 
-void TLibrary::Load() {
-    FBufTabs.clear();
+TPaletteDraft TLibrary::Load() const {
+    TPaletteDraft draft;
     QSet<QString> folders;
     const QDir dir(FLibPath);
     const QStringList names =
@@ -208,36 +207,37 @@ void TLibrary::Load() {
     for (const TTabs& tab : FTabs) {
         int32_t state = tab.Id != 0 ? tsShown : tsHidden;
         if (!folders.contains(tab.Name.toCaseFolded())) state = tsNoFolder;
-        FBufTabs.push_back({tab.Name, state});
+        draft.Tabs.push_back({tab.Name, state});
     }
-    FBufPalettes = FPalettes; // own copies of every list and item
+    draft.Palettes = FPalettes; // own copies of every list and item
+    return draft;
 }
 
-void TLibrary::Upload() {
-    FPalettes = FBufPalettes;
-    FTabs.resize(FBufTabs.size());
-    for (size_t i = 0; i < FBufTabs.size(); ++i) {
-        FTabs[i].Name = FBufTabs[i].Name;
-        FTabs[i].Id = FBufTabs[i].State == tsHidden ? 0 : 1;
+void TLibrary::Upload(const TPaletteDraft& draft) {
+    FPalettes = draft.Palettes;
+    FTabs.resize(draft.Tabs.size());
+    for (size_t i = 0; i < draft.Tabs.size(); ++i) {
+        FTabs[i].Name = draft.Tabs[i].Name;
+        FTabs[i].Id = draft.Tabs[i].State == tsHidden ? 0 : 1;
     }
     FPalettes.resize(FTabs.size());
 }
 
-void TLibrary::DeletePalette(int index) {
-    if (index < 0 || size_t(index) >= FBufPalettes.size()) return;
-    FBufPalettes.erase(FBufPalettes.begin() + index);
+void TPaletteDraft::DeletePalette(int index) {
+    if (index < 0 || size_t(index) >= Palettes.size()) return;
+    Palettes.erase(Palettes.begin() + index);
 }
 
-void TLibrary::ShowHideComponent(int tabIndex, int compIndex, int value) {
-    if (tabIndex < 0 || size_t(tabIndex) >= FBufPalettes.size()) return;
-    TPalette& list = FBufPalettes[size_t(tabIndex)];
+void TPaletteDraft::ShowHideComponent(int tabIndex, int compIndex, int value) {
+    if (tabIndex < 0 || size_t(tabIndex) >= Palettes.size()) return;
+    TPalette& list = Palettes[size_t(tabIndex)];
     if (compIndex < 0 || size_t(compIndex) >= list.size()) return;
     list[size_t(compIndex)].Rec.Show = value;
 }
 
-int TLibrary::GetShowHideValue(int tabIndex, int compIndex) const {
-    if (tabIndex < 0 || size_t(tabIndex) >= FBufPalettes.size()) return 0;
-    const TPalette& list = FBufPalettes[size_t(tabIndex)];
+int TPaletteDraft::GetShowHideValue(int tabIndex, int compIndex) const {
+    if (tabIndex < 0 || size_t(tabIndex) >= Palettes.size()) return 0;
+    const TPalette& list = Palettes[size_t(tabIndex)];
     if (compIndex < 0 || size_t(compIndex) >= list.size()) return 0;
     return list[size_t(compIndex)].Rec.Show;
 }

@@ -41,6 +41,20 @@ struct TBufTab {
     int32_t State = tsShown;
 };
 
+// The Configure Palette dialog's working copy of the tab list and the palettes (TLibrary::Load
+// makes one, TLibrary::Upload commits one); the library's own lists stay as they are until then.
+struct TPaletteDraft {
+    std::vector<TBufTab> Tabs;
+    TPaletteList Palettes;
+
+    // Removes list `index` from Palettes only; the caller removes the Tabs entry.
+    void DeletePalette(int index);
+    // Set and read Show of item `compIndex` of list `tabIndex`. Positions out of range are
+    // ignored (the read then gives 0).
+    void ShowHideComponent(int tabIndex, int compIndex, int value);
+    int GetShowHideValue(int tabIndex, int compIndex) const;
+};
+
 struct TIndexComponent;
 struct TIndexTab;
 
@@ -80,19 +94,13 @@ public:
     QByteArray IndexBytes() const;
 
     // Working copy for the Configure Palette dialog.
-    // Load fills BufTabs from Tabs (state tsNoFolder when the library folder has no subfolder of
-    // the tab's name, letter case ignored; else tsShown or tsHidden) and copies Palettes into
-    // BufPalettes.
-    void Load();
-    // Commits BufPalettes into Palettes and BufTabs into Tabs (tsHidden gives Id 0, the others 1).
-    // Palettes is then sized to Tabs so that the two stay parallel.
-    void Upload();
-    // Removes list `index` from BufPalettes only; the caller removes the BufTabs entry.
-    void DeletePalette(int index);
-    // Set and read Show of item `compIndex` of BufPalettes list `tabIndex`. Positions out of range
-    // are ignored (the read then gives 0).
-    void ShowHideComponent(int tabIndex, int compIndex, int value);
-    int GetShowHideValue(int tabIndex, int compIndex) const;
+    // Load gives the tab list from Tabs (state tsNoFolder when the library folder has no
+    // subfolder of the tab's name, letter case ignored; else tsShown or tsHidden) and a copy of
+    // Palettes.
+    TPaletteDraft Load() const;
+    // Commits the draft's palettes into Palettes and its tabs into Tabs (tsHidden gives Id 0, the
+    // others 1). Palettes is then sized to Tabs so that the two stay parallel.
+    void Upload(const TPaletteDraft& draft);
 
     // Each lengthens its table by one empty entry at the end.
     void AddTab();
@@ -116,10 +124,6 @@ public:
     TTabList& Tabs() { return FTabs; }
     const TPaletteList& Palettes() const { return FPalettes; }
     TPaletteList& Palettes() { return FPalettes; }
-    const TPaletteList& BufPalettes() const { return FBufPalettes; }
-    TPaletteList& BufPalettes() { return FBufPalettes; }
-    const std::vector<TBufTab>& BufTabs() const { return FBufTabs; }
-    std::vector<TBufTab>& BufTabs() { return FBufTabs; }
     const std::vector<TKeyEntry>& SortKeyList() const { return FSortKeyList; }
     const QStringList& WarningList() const { return FWarningList; }
     int32_t ButtonSize() const { return FButtonSize; }
@@ -135,8 +139,6 @@ private:
     TLibComponentCollection FRegComponents;
     TTabList FTabs;
     TPaletteList FPalettes;
-    TPaletteList FBufPalettes;
-    std::vector<TBufTab> FBufTabs; // the Configure Palette dialog's tab list
     QString FLibPath;
     int32_t FButtonSize = 32;
     std::vector<TKeyEntry> FSortKeyList;

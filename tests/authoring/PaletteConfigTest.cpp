@@ -38,10 +38,7 @@ protected:
         config.OnPaletteChanged = [this] { ++rebuilds; };
         Open();
     }
-    void Open() {
-        host.Lib.Load();
-        config.Reset();
-    }
+    void Open() { config.Reset(); }
     std::vector<TIndexTab> Index() const {
         std::vector<TIndexTab> tabs;
         EXPECT_TRUE(ReadLibIndex(ReadAll(lib.Path() + QStringLiteral("Lib.xml")), tabs));
@@ -115,7 +112,7 @@ TEST_F(PaletteConfigTest, ShowingAComponentStaysInTheWorkingCopyUntilOk) {
     EXPECT_EQ(config.Components()[1].State, tsShown);
     EXPECT_EQ(config.CompStatusBtn.Image, tiHide);
     EXPECT_EQ(config.CompStatusBtn.Hint, QStringLiteral("Hide Component"));
-    EXPECT_EQ(host.Lib.GetShowHideValue(0, 1), 1);
+    EXPECT_EQ(config.Draft().GetShowHideValue(0, 1), 1);
     EXPECT_EQ(host.Lib.Palettes()[0][1].Rec.Show, 0);
     ASSERT_TRUE(config.OkClick());
     EXPECT_EQ(host.Lib.Palettes()[0][1].Rec.Show, 1);
@@ -140,7 +137,7 @@ TEST_F(PaletteConfigTest, MovingTabsKeepsTheSelectionOnTheMovedTab) {
     config.TabDownClick();
     EXPECT_EQ(config.TabIndex(), 2);
     EXPECT_EQ(config.Tabs()[2].Name, QStringLiteral("Extra"));
-    EXPECT_EQ(host.Lib.BufPalettes()[2][0].Name, QStringLiteral("TD"));
+    EXPECT_EQ(config.Draft().Palettes[2][0].Name, QStringLiteral("TD"));
     EXPECT_FALSE(config.TabDownBtn.Enabled);
     EXPECT_TRUE(config.TabUpBtn.Enabled);
     config.TabUpClick();
@@ -166,7 +163,7 @@ TEST_F(PaletteConfigTest, CancelCommitsNothing) {
     EXPECT_EQ(rebuilds, 0);
     Open(); // the next opening starts from the live palette again
     EXPECT_EQ(config.Tabs()[0].Name, QStringLiteral("Basic"));
-    EXPECT_EQ(host.Lib.GetShowHideValue(0, 0), 1);
+    EXPECT_EQ(config.Draft().GetShowHideValue(0, 0), 1);
 }
 
 TEST_F(PaletteConfigTest, MovingComponentsAndTheDeleteButton) {
@@ -175,7 +172,7 @@ TEST_F(PaletteConfigTest, MovingComponentsAndTheDeleteButton) {
     config.CompUpClick();
     EXPECT_EQ(config.CompIndex(), 0);
     EXPECT_EQ(Names(config.Components()).first(), QStringLiteral("TB"));
-    EXPECT_EQ(host.Lib.BufPalettes()[0][0].Name, QStringLiteral("TB"));
+    EXPECT_EQ(config.Draft().Palettes[0][0].Name, QStringLiteral("TB"));
     EXPECT_FALSE(config.CompUpBtn.Enabled);
     EXPECT_FALSE(config.DelCompBtn.Enabled); // until the entry is clicked
     EXPECT_TRUE(config.CompDownBtn.Enabled);
@@ -186,7 +183,7 @@ TEST_F(PaletteConfigTest, MovingComponentsAndTheDeleteButton) {
     EXPECT_EQ(config.CompIndex(), 2);
     EXPECT_FALSE(config.CompDownBtn.Enabled);
     EXPECT_TRUE(config.CompUpBtn.Enabled);
-    EXPECT_EQ(host.Lib.BufPalettes()[0][2].Name, QStringLiteral("TB"));
+    EXPECT_EQ(config.Draft().Palettes[0][2].Name, QStringLiteral("TB"));
 }
 
 TEST_F(PaletteConfigTest, DeletingAComponentRemovesItsFileAndCommitsEverything) {
@@ -273,7 +270,7 @@ TEST_F(PaletteConfigTest, ATabWithoutFolderListsItsEntriesInTheMissingState) {
     config.CompClick(0);
     config.CompStatusClick();
     EXPECT_EQ(config.Components()[0].State, tsNoFolder);
-    EXPECT_EQ(host.Lib.GetShowHideValue(1, 0), 1);
+    EXPECT_EQ(config.Draft().GetShowHideValue(1, 0), 1);
     ASSERT_TRUE(config.OkClick());
     EXPECT_EQ(Index()[1].Id, 1);
 }

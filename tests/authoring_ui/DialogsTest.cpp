@@ -186,7 +186,6 @@ TEST_F(DialogsTest, InstallingThroughTheDialog) {
 TEST_F(DialogsTest, ConfigurePaletteButtonsFollowTheLists) {
     TConfigurePaletteForm form(host);
     form.SetPaletteRebuild([this] { ++rebuilds; });
-    host.Lib.Load();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.activateWindow();
@@ -201,7 +200,7 @@ TEST_F(DialogsTest, ConfigurePaletteButtonsFollowTheLists) {
     EXPECT_EQ(form.ToolButton(0)->toolTip(), QStringLiteral("Hide Tab"));
     QTest::mouseClick(form.ToolButton(0), Qt::LeftButton);
     EXPECT_EQ(form.ToolButton(0)->toolTip(), QStringLiteral("Assign Tab"));
-    EXPECT_EQ(host.Lib.BufTabs()[0].State, tsHidden);
+    EXPECT_EQ(form.Config().Tabs()[0].State, tsHidden);
     EXPECT_FALSE(form.ACTIVTABBmp.isNull());
     EXPECT_FALSE(form.NOACTIVCOMPONENTBBmp.isNull());
 }

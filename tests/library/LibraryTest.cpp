@@ -315,31 +315,31 @@ TEST_F(LibraryTest, WorkingCopyLoadUploadDeleteAndShowHide) {
     Lib.Tabs().back() = {QStringLiteral("Lost"), 0}; // no folder
     Lib.AddPalette();
 
-    Lib.Load();
-    ASSERT_EQ(Lib.BufTabs().size(), 4u);
+    TPaletteDraft draft = Lib.Load();
+    ASSERT_EQ(draft.Tabs.size(), 4u);
     const int32_t wantStates[] = {tsShown, tsHidden, tsShown, tsNoFolder};
     for (size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(Lib.BufTabs()[i].Name, Lib.Tabs()[i].Name);
-        EXPECT_EQ(Lib.BufTabs()[i].State, wantStates[i]) << i;
+        EXPECT_EQ(draft.Tabs[i].Name, Lib.Tabs()[i].Name);
+        EXPECT_EQ(draft.Tabs[i].State, wantStates[i]) << i;
     }
-    ASSERT_EQ(Lib.BufPalettes().size(), 4u);
-    EXPECT_EQ(Lib.GetShowHideValue(0, 0), 1);
-    EXPECT_EQ(Lib.GetShowHideValue(0, 1), 0);
+    ASSERT_EQ(draft.Palettes.size(), 4u);
+    EXPECT_EQ(draft.GetShowHideValue(0, 0), 1);
+    EXPECT_EQ(draft.GetShowHideValue(0, 1), 0);
 
     // Changes stay in the working copy until Upload.
-    Lib.ShowHideComponent(0, 0, 0);
-    Lib.ShowHideComponent(0, 1, 1);
-    EXPECT_EQ(Lib.GetShowHideValue(0, 0), 0);
+    draft.ShowHideComponent(0, 0, 0);
+    draft.ShowHideComponent(0, 1, 1);
+    EXPECT_EQ(draft.GetShowHideValue(0, 0), 0);
     EXPECT_EQ(Lib.Palettes()[0][0].Rec.Show, 1);
-    Lib.BufTabs()[0].State = tsHidden;
-    Lib.BufTabs()[1].State = tsShown;
-    std::swap(Lib.BufPalettes()[0], Lib.BufPalettes()[1]);
-    std::swap(Lib.BufTabs()[0], Lib.BufTabs()[1]);
-    Lib.DeletePalette(2);
-    Lib.BufTabs().erase(Lib.BufTabs().begin() + 2);
+    draft.Tabs[0].State = tsHidden;
+    draft.Tabs[1].State = tsShown;
+    std::swap(draft.Palettes[0], draft.Palettes[1]);
+    std::swap(draft.Tabs[0], draft.Tabs[1]);
+    draft.DeletePalette(2);
+    draft.Tabs.erase(draft.Tabs.begin() + 2);
     EXPECT_EQ(Lib.Tabs().size(), 4u);
 
-    Lib.Upload();
+    Lib.Upload(draft);
     // Extra first (shown now), Gates hidden with its items' visibility swapped; Spare deleted;
     // the folderless tab is committed as shown.
     EXPECT_EQ(Dump(Lib), "Tab Extra 1\n"
@@ -356,7 +356,7 @@ TEST_F(LibraryTest, WorkingCopyLoadUploadDeleteAndShowHide) {
                              "Tab Lost 1\n");
 
     // After a commit the working copy is still separate from the live palette.
-    Lib.ShowHideComponent(1, 0, 1);
+    draft.ShowHideComponent(1, 0, 1);
     EXPECT_EQ(Lib.Palettes()[1][0].Rec.Show, 0);
 
     // The committed state is what the index gets.
@@ -371,21 +371,21 @@ TEST_F(LibraryTest, WorkingCopyLoadUploadDeleteAndShowHide) {
 TEST_F(LibraryTest, WorkingCopyIgnoresPositionsOutOfRange) {
     MakeGoodLibrary();
     ASSERT_TRUE(Lib.Init(Dir.Path()));
-    Lib.Load();
+    TPaletteDraft draft = Lib.Load();
     const std::string before = Dump(Lib);
     for (int t : {-1, 2, 99}) {
-        Lib.ShowHideComponent(t, 0, 0);
-        EXPECT_EQ(Lib.GetShowHideValue(t, 0), 0);
-        Lib.DeletePalette(t);
+        draft.ShowHideComponent(t, 0, 0);
+        EXPECT_EQ(draft.GetShowHideValue(t, 0), 0);
+        draft.DeletePalette(t);
     }
-    Lib.ShowHideComponent(0, 2, 0);
-    Lib.ShowHideComponent(0, -1, 0);
-    EXPECT_EQ(Lib.GetShowHideValue(0, 5), 0);
-    EXPECT_EQ(Lib.BufPalettes().size(), 2u);
+    draft.ShowHideComponent(0, 2, 0);
+    draft.ShowHideComponent(0, -1, 0);
+    EXPECT_EQ(draft.GetShowHideValue(0, 5), 0);
+    EXPECT_EQ(draft.Palettes.size(), 2u);
     EXPECT_EQ(Dump(Lib), before);
     // A deleted list whose tab entry was left in place still commits tabs and lists in step.
-    Lib.DeletePalette(0);
-    Lib.Upload();
+    draft.DeletePalette(0);
+    Lib.Upload(draft);
     EXPECT_EQ(Lib.Tabs().size(), 2u);
     EXPECT_EQ(Lib.Palettes().size(), 2u);
 }

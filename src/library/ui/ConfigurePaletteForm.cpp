@@ -152,7 +152,6 @@ void TConfigurePaletteForm::SetPaletteRebuild(std::function<void()> rebuild) {
 }
 
 int TConfigurePaletteForm::Execute() {
-    FHost.Library().Load();
     return exec();
 }
 
