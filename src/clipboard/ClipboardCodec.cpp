@@ -99,7 +99,7 @@ QByteArray TClipboardCodec::Encode(const TCircuitDoc& doc) {
     // 3. The elements, cloned into a document of their own.
     TScratchHost host(doc.FHost);
     TCircuitDoc copy(host, TDocUse::Batch);
-    copy.FCellSize = doc.FCellSize;
+    copy.FCircuit.CellSize = doc.FCircuit.CellSize;
     std::unordered_map<const TElement*, TElement*> elementCopy;
     for (const TBaseComponent* c : components) {
         auto k = std::make_unique<TBaseComponent>(c->LibID(), reg[size_t(c->LibID())]);
@@ -111,7 +111,7 @@ QByteArray TClipboardCodec::Encode(const TCircuitDoc& doc) {
     for (auto [from, to] : {std::pair{&inputs, &copy.FCircuit.InputList},
                             std::pair{&outputs, &copy.FCircuit.OutputList}})
         for (const TIOMarker* m : *from) {
-            auto k = std::make_unique<TIOMarker>(m->LibID(), doc.FCellSize);
+            auto k = std::make_unique<TIOMarker>(m->LibID(), doc.FCircuit.CellSize);
             k->SetPosition(m->X(), m->Y());
             k->SetName(m->Name());
             elementCopy.emplace(m, k.get());

@@ -92,12 +92,12 @@ QVariant ItemData(void* p) {
 TPasteStatus TClipboardCodec::Paste(TCircuitDoc& doc, const QByteArray& bytes,
                                     std::optional<QPoint> at, QString* componentName) {
     if (bytes.isEmpty()) return TPasteStatus::Nothing;
-    const int32_t c = doc.FCellSize;
+    const int32_t c = doc.FCircuit.CellSize;
 
     // 1. The whole circuit, read and checked aside.
     TScratchHost host(doc.FHost);
     TCircuitDoc group(host, TDocUse::Batch);
-    group.FCellSize = c;
+    group.FCircuit.CellSize = c;
     switch (group.LoadFromBytes(bytes, componentName)) {
     case TCircuitDoc::TLoadStatus::Ok:
         break;
@@ -180,7 +180,7 @@ TPasteStatus TClipboardCodec::Paste(TCircuitDoc& doc, const QByteArray& bytes,
     //    current, which is what adding and Ctrl+clicking them one by one would leave (at a cost
     //    that grows with the square of their number).
     doc.ResetSelection();
-    TDocTree* tree = doc.FTreeView;
+    TDocTree* tree = doc.FTree.View;
     QItemSelection treeSelection;
     QStandardItem* current = nullptr;
     auto addItems = [&](QStandardItem* treeGroup, const QList<QStandardItem*>& items) {
@@ -206,11 +206,11 @@ TPasteStatus TClipboardCodec::Paste(TCircuitDoc& doc, const QByteArray& bytes,
         addItems(treeGroup, items);
     };
     moveIn(group.FCircuit.InputList, doc.FCircuit.InputList, doc.FEdit.SelectedInputList,
-           doc.FInputsRoot, 1);
+           doc.FTree.InputsRoot, 1);
     moveIn(group.FCircuit.OutputList, doc.FCircuit.OutputList, doc.FEdit.SelectedOutputList,
-           doc.FOutputsRoot, 1);
+           doc.FTree.OutputsRoot, 1);
     moveIn(group.FCircuit.ComponentList, doc.FCircuit.ComponentList, doc.FEdit.SelectedCompList,
-           doc.FComponentsRoot, 0);
+           doc.FTree.ComponentsRoot, 0);
     QList<QStandardItem*> linkItems;
     for (size_t i = 0; i < group.FCircuit.LinkList.size(); ++i) {
         TLink* link = group.FCircuit.LinkList[i].get();
@@ -221,11 +221,11 @@ TPasteStatus TClipboardCodec::Paste(TCircuitDoc& doc, const QByteArray& bytes,
         doc.FCircuit.LinkList.push_back(std::move(group.FCircuit.LinkList[i]));
         doc.FCircuit.LinkListNames.append(name);
         doc.FEdit.SelectedLinkList.push_back(link);
-        if (tree && doc.FLinksRoot) linkItems.append(tree->NewItem(name, ItemData(link), 2));
+        if (tree && doc.FTree.LinksRoot) linkItems.append(tree->NewItem(name, ItemData(link), 2));
     }
     group.FCircuit.LinkList.clear();
     group.FCircuit.LinkListNames.clear();
-    addItems(doc.FLinksRoot, linkItems);
+    addItems(doc.FTree.LinksRoot, linkItems);
     if (current) {
         tree->Selection().select(treeSelection, QItemSelectionModel::Select);
         tree->Selection().setCurrentIndex(current->index(), QItemSelectionModel::NoUpdate);

@@ -15,7 +15,7 @@ TCircuitDoc::TCircuitDoc(TDocHost& host, TDocUse use) : FHost(host), FUse(use) {
 TCircuitDoc::~TCircuitDoc() {
     Clear();
     // The tree keeps its items for the next document; it must not call back into this one.
-    if (FTreeView && FTreeView->Owner() == this) FTreeView->FOwner = nullptr;
+    if (FTree.View && FTree.View->Owner() == this) FTree.View->FOwner = nullptr;
 }
 
 void TCircuitDoc::Clear() {
@@ -32,8 +32,8 @@ void TCircuitDoc::Clear() {
 }
 
 void TCircuitDoc::SetModified() {
-    FModified = true;
-    FNew = false;
+    FFile.Modified = true;
+    FFile.New = false;
     FHost.ShowModified(this, true);
 }
 
@@ -42,16 +42,16 @@ void TCircuitDoc::DocRepaint() {
 }
 
 void TCircuitDoc::Resize(int32_t clientWidth, int32_t clientHeight) {
-    FClientWidth = std::max(0, clientWidth);
-    FClientHeight = std::max(0, clientHeight);
+    FViewport.ClientWidth = std::max(0, clientWidth);
+    FViewport.ClientHeight = std::max(0, clientHeight);
 }
 
 int32_t TCircuitDoc::ScrollTo(Qt::Orientation orientation, int32_t position) {
     const bool horz = orientation == Qt::Horizontal;
     const int32_t range = horz ? ContentWidth : ContentHeight;
-    const int32_t client = horz ? FClientWidth : FClientHeight;
+    const int32_t client = horz ? FViewport.ClientWidth : FViewport.ClientHeight;
     position = std::clamp(position, 0, std::max(0, range - client));
-    position = FCellSize * (position / FCellSize);
-    (horz ? FScrollX : FScrollY) = position;
+    position = FCircuit.CellSize * (position / FCircuit.CellSize);
+    (horz ? FViewport.ScrollX : FViewport.ScrollY) = position;
     return position;
 }

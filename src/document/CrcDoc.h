@@ -9,11 +9,14 @@
 #include "compiler/Simulation.h"
 #include "document/DocHost.h"
 #include "editing/EditSession.h"
+#include "files/FileState.h"
+#include "files/TreeBinding.h"
 #include "model/BaseCmp.h"
 #include "model/Circuit.h"
 #include "model/IO.h"
 #include "model/LinkNode.h"
 #include "model/SpatialIndex.h"
+#include "rendering/Viewport.h"
 
 #include <QPoint>
 #include <QString>
@@ -69,11 +72,11 @@ public:
     void DocRepaint();
     // The drawing surface covers the visible client area, now of this size. Offsets stay.
     void Resize(int32_t clientWidth, int32_t clientHeight);
-    int32_t ClientWidth() const { return FClientWidth; }
-    int32_t ClientHeight() const { return FClientHeight; }
+    int32_t ClientWidth() const { return FViewport.ClientWidth; }
+    int32_t ClientHeight() const { return FViewport.ClientHeight; }
     // Scrolls one axis: `position` is kept within the scroll range (0 to content size minus client
-    // size) and rounded down to a multiple of the cell size; the result becomes FScrollX or
-    // FScrollY and is returned so that the scroll bar can show it.
+    // size) and rounded down to a multiple of the cell size; the result becomes FViewport.ScrollX
+    // or FViewport.ScrollY and is returned so that the scroll bar can show it.
     int32_t ScrollTo(Qt::Orientation orientation, int32_t position);
     // Marks an element selected and, when its tree item is not selected, adds the item to the
     // tree's selection as a Ctrl+click does. The caller keeps the selected lists.
@@ -112,14 +115,14 @@ public:
     // failure needs; the document may be destroyed by then, so the caller must not touch it.
     bool LoadFromFile(const QString& fileName);
     // Per node entry of the last file written or read: true for a junction's reference entry.
-    const std::vector<bool>& InsertedFlags() const { return FInsertedFlags; }
+    const std::vector<bool>& InsertedFlags() const { return FFile.InsertedFlags; }
 
     // ---- document tree ----------------------------------------------------------------------
     // Binds the document to `tree` (nullptr unbinds): the tree is emptied and gets the root
     // "Circuit" with the groups "Inputs", "Outputs", "Components" and "Links", all expanded. A
     // document that was bound to the tree before forgets its items.
     void SetTreeView(TDocTree* tree);
-    TDocTree* TreeView() const { return FTreeView; }
+    TDocTree* TreeView() const { return FTree.View; }
     // Adds one item per input marker, output marker, component and link under its group, each
     // list in its order, and binds markers and components to their items.
     void LoadDocToTree();
@@ -136,10 +139,10 @@ public:
     // `prefix` followed by the smallest positive number that makes a name no input marker,
     // output marker, component or link carries (exact, case-sensitive).
     QString GenerateElementName(const QString& prefix) const;
-    QStandardItem* InputsRoot() const { return FInputsRoot; }
-    QStandardItem* OutputsRoot() const { return FOutputsRoot; }
-    QStandardItem* ComponentsRoot() const { return FComponentsRoot; }
-    QStandardItem* LinksRoot() const { return FLinksRoot; }
+    QStandardItem* InputsRoot() const { return FTree.InputsRoot; }
+    QStandardItem* OutputsRoot() const { return FTree.OutputsRoot; }
+    QStandardItem* ComponentsRoot() const { return FTree.ComponentsRoot; }
+    QStandardItem* LinksRoot() const { return FTree.LinksRoot; }
 
     // ---- edit history -----------------------------------------------------------------------
     // Ends an editing step: a change of the circuit since the last step becomes one step of the
@@ -253,7 +256,7 @@ public:
     // Whoever changes the circuit's geometry or lists outside the editing handlers (reading a
     // file, undo and redo, pasting, building directly) calls this afterwards: the spatial index
     // behind the searches is built anew on its next use.
-    void GeometryChanged() { ++FGeomVersion; }
+    void GeometryChanged() { ++FSpatial.Changes; }
     // Whoever renames an element calls this afterwards, so that painting reaches out as far as
     // its new label.
     void ElementRenamed(const TElement& element);
@@ -321,7 +324,7 @@ public:
     // The same for the selected elements and wires only.
     QRect SelectionArea() const;
     // Background colour of the drawing surface and of labels (RGB), white.
-    uint32_t FonColor() const { return FFonColor; }
+    static constexpr uint32_t FonColor() { return 0xFFFFFF; }
 
     // ---- component authoring ----------------------------------------------------------------
     // Turns the linked code of the last Build into library code, in place: every operand that
@@ -339,22 +342,22 @@ public:
     // ---- properties -------------------------------------------------------------------------
     TDocHost& Host() const { return FHost; }
     TLibrary& Lib() const { return FHost.Library(); }
-    int32_t CellSize() const { return FCellSize; }
+    int32_t CellSize() const { return FCircuit.CellSize; }
     const TCodeList& Code() const { return FBuild.Code; }
-    bool Modified() const { return FModified; }
+    bool Modified() const { return FFile.Modified; }
     // Sets the modified mark; clearing it (after a save) marks the current step as the saved one,
     // setting it (a document restored after a crash) leaves no step marked saved.
     void SetModifiedFlag(bool m);
-    bool IsNew() const { return FNew; }
-    void SetIsNew(bool n) { FNew = n; }
-    const QString& DocName() const { return FDocName; }
-    void SetDocName(const QString& n) { FDocName = n; }
-    const QString& DocPath() const { return FDocPath; }
-    void SetDocPath(const QString& p) { FDocPath = p; }
-    TDocState DocState() const { return FDocState; }
-    void SetDocState(TDocState s) { FDocState = s; }
-    int32_t ScrollX() const { return FScrollX; }
-    int32_t ScrollY() const { return FScrollY; }
+    bool IsNew() const { return FFile.New; }
+    void SetIsNew(bool n) { FFile.New = n; }
+    const QString& DocName() const { return FFile.Name; }
+    void SetDocName(const QString& n) { FFile.Name = n; }
+    const QString& DocPath() const { return FFile.Path; }
+    void SetDocPath(const QString& p) { FFile.Path = p; }
+    TDocState DocState() const { return FFile.State; }
+    void SetDocState(TDocState s) { FFile.State = s; }
+    int32_t ScrollX() const { return FViewport.ScrollX; }
+    int32_t ScrollY() const { return FViewport.ScrollY; }
 
     const std::vector<std::unique_ptr<TLink>>& LinkList() const { return FCircuit.LinkList; }
     const QStringList& LinkListNames() const { return FCircuit.LinkListNames; }
@@ -392,35 +395,15 @@ private:
         TMemory Memory;
     } FWires;
 
-    // file support
-    std::vector<bool> FInsertedFlags;
-
     // editing: selection, pointer, drag, rubber band, the wire being drawn
     TEditSession FEdit;
 
-    // grid and view
-    int32_t FCellSize = 10;
-    int32_t FScrollX = 0;
-    int32_t FScrollY = 0;
-    int32_t FClientWidth = 0; // the drawing surface covers the visible client area
-    int32_t FClientHeight = 0;
-
-    // tree
-    TDocTree* FTreeView = nullptr;
-    QStandardItem* FInputsRoot = nullptr;
-    QStandardItem* FOutputsRoot = nullptr;
-    QStandardItem* FComponentsRoot = nullptr;
-    QStandardItem* FLinksRoot = nullptr;
-
-    // shell
-    bool FModified = false;
-    bool FNew = true;
-    QString FDocName;
-    QString FDocPath;
-    TDocState FDocState = dsNew;
+    // what the drawing surface shows, the tree the document is shown in, and its file
+    TViewport FViewport;
+    TTreeBinding FTree;
+    TFileState FFile;
 
     // drawing
-    uint32_t FFonColor = 0xFFFFFF; // background colour, RGB
     QRect Area(bool selectedOnly) const;
 
     // compiler, checks and run: the private steps of Build and Compile
@@ -438,12 +421,11 @@ private:
     // edit history: handlers open a scope; when the outermost one closes and no wire or drag is
     // under way, the edit is committed
     std::unique_ptr<THistory> FHistory;
-    int FEditDepth = 0;
     struct TEditScope {
         TCircuitDoc& Doc;
-        explicit TEditScope(TCircuitDoc& doc) : Doc(doc) { ++Doc.FEditDepth; }
+        explicit TEditScope(TCircuitDoc& doc) : Doc(doc) { ++Doc.FEdit.ScopeDepth; }
         ~TEditScope() {
-            if (--Doc.FEditDepth == 0) Doc.EndEdit();
+            if (--Doc.FEdit.ScopeDepth == 0) Doc.EndEdit();
         }
     };
     void EndEdit();
@@ -475,9 +457,9 @@ private:
     void EndLinkDrawing();
 
     // spatial index of the searches and of painting (src/editing/Search.cpp): each kind's grid is
-    // built when a search finds it older than FGeomVersion; the wire being drawn and a dragged
-    // selection are made live in it instead. A cache of the geometry, so const searches build it.
-    uint64_t FGeomVersion = 0;
+    // built when a search finds it older than the geometry's change count; the wire being drawn
+    // and a dragged selection are made live in it instead. A cache of the geometry, so const
+    // searches build it.
     mutable TSpatialIndex FSpatial;
     const TBoxGrid& Spatial(TIndexKind kind) const;
     // The position of `object` (a TBaseComponent, TIOMarker or TLink) in the list of `kind`, -1

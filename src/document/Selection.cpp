@@ -8,13 +8,13 @@
 
 void TCircuitDoc::SelectElement(TElement& element) {
     element.SetSelected(true);
-    if (FTreeView && element.TreeNode()) FTreeView->SelectAdd(element.TreeNode());
+    if (FTree.View && element.TreeNode()) FTree.View->SelectAdd(element.TreeNode());
 }
 
 void TCircuitDoc::UnSelectElement(TElement& element) {
     element.SetSelected(false);
-    if (FTreeView && element.TreeNode() && FTreeView->IsSelected(element.TreeNode()))
-        FTreeView->Toggle(element.TreeNode());
+    if (FTree.View && element.TreeNode() && FTree.View->IsSelected(element.TreeNode()))
+        FTree.View->Toggle(element.TreeNode());
 }
 
 void TCircuitDoc::ResetSelection() {
@@ -22,13 +22,13 @@ void TCircuitDoc::ResetSelection() {
         for (PLinkNode n : link->Nodes)
             if (n && !link->IsReference(n)) n->MoveDir = mdNone;
 
-    if (FTreeView && FLinksRoot && !FEdit.SelectedLinkList.empty()) {
+    if (FTree.View && FTree.LinksRoot && !FEdit.SelectedLinkList.empty()) {
         const std::unordered_set<const void*> selected(FEdit.SelectedLinkList.begin(),
                                                        FEdit.SelectedLinkList.end());
-        for (int r = 0; r < FLinksRoot->rowCount(); ++r) {
-            QStandardItem* item = FLinksRoot->child(r);
-            if (selected.count(TDocTree::ItemPtr(item)) && FTreeView->IsSelected(item))
-                FTreeView->Toggle(item);
+        for (int r = 0; r < FTree.LinksRoot->rowCount(); ++r) {
+            QStandardItem* item = FTree.LinksRoot->child(r);
+            if (selected.count(TDocTree::ItemPtr(item)) && FTree.View->IsSelected(item))
+                FTree.View->Toggle(item);
         }
     }
 

@@ -53,8 +53,8 @@ void TCircuitDoc::SelectAll() {
     }
     for (size_t i = 0; i < FCircuit.LinkList.size(); ++i) {
         FEdit.SelectedLinkList.push_back(FCircuit.LinkList[i].get());
-        if (FTreeView && FTreeView->Owner() == this && FLinksRoot)
-            if (QStandardItem* item = FLinksRoot->child(int(i))) FTreeView->SelectAdd(item);
+        if (FTree.View && FTree.View->Owner() == this && FTree.LinksRoot)
+            if (QStandardItem* item = FTree.LinksRoot->child(int(i))) FTree.View->SelectAdd(item);
     }
     CalcMoveDir();
     // The selection is remembered with the state, so an undo right after brings it back too.
@@ -63,9 +63,9 @@ void TCircuitDoc::SelectAll() {
 }
 
 QPoint TCircuitDoc::GridPointAt(int x, int y) const {
-    const int c = FCellSize;
-    const int64_t nx = ((int64_t(x) + c / 2 + FScrollX) / c) * c;
-    const int64_t ny = ((int64_t(y) + c / 2 + FScrollY) / c) * c;
+    const int c = FCircuit.CellSize;
+    const int64_t nx = ((int64_t(x) + c / 2 + FViewport.ScrollX) / c) * c;
+    const int64_t ny = ((int64_t(y) + c / 2 + FViewport.ScrollY) / c) * c;
     return QPoint(int(std::clamp<int64_t>(nx, c, ContentWidth - c)),
                   int(std::clamp<int64_t>(ny, c, ContentHeight - 2 * c)));
 }

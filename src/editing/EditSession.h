@@ -48,4 +48,7 @@ struct TEditSession {
     TLink* CurLink = nullptr;
     TLinkMode LinkMode = lmCreate;
     uint8_t LinkDirect = 0;
+
+    // the handlers' nested edit scopes: the edit is committed when the outermost one closes
+    int ScopeDepth = 0;
 };

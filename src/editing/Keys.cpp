@@ -4,7 +4,7 @@
 #include "files/DocTree.h"
 
 void TCircuitDoc::KeyDown(int key, Qt::KeyboardModifiers shift) {
-    const int step = 5 * FCellSize;
+    const int step = 5 * FCircuit.CellSize;
     switch (key) {
     case Qt::Key_Delete: {
         TEditScope edit(*this);
@@ -22,9 +22,9 @@ void TCircuitDoc::KeyDown(int key, Qt::KeyboardModifiers shift) {
             TEditScope edit(*this);
             NudgeSelection(dx, dy);
         } else if (dx) {
-            ScrollTo(Qt::Horizontal, FScrollX + dx * step);
+            ScrollTo(Qt::Horizontal, FViewport.ScrollX + dx * step);
         } else {
-            ScrollTo(Qt::Vertical, FScrollY + dy * step);
+            ScrollTo(Qt::Vertical, FViewport.ScrollY + dy * step);
         }
         break;
     }
@@ -32,8 +32,8 @@ void TCircuitDoc::KeyDown(int key, Qt::KeyboardModifiers shift) {
         break;
     }
     // After any key both offsets are whole cells again, horizontal first.
-    ScrollTo(Qt::Horizontal, FScrollX);
-    ScrollTo(Qt::Vertical, FScrollY);
+    ScrollTo(Qt::Horizontal, FViewport.ScrollX);
+    ScrollTo(Qt::Vertical, FViewport.ScrollY);
 }
 
 void TCircuitDoc::BackToSelectTool() {
@@ -44,11 +44,11 @@ void TCircuitDoc::BackToSelectTool() {
 void TCircuitDoc::DeleteSelection() {
     BackToSelectTool();
     DeleteComponents();
-    if (FTreeView && FTreeView->Owner() == this) {
-        const QList<QStandardItem*> items = FTreeView->SelectedItems();
+    if (FTree.View && FTree.View->Owner() == this) {
+        const QList<QStandardItem*> items = FTree.View->SelectedItems();
         for (auto it = items.rbegin(); it != items.rend(); ++it)
-            FTreeView->Toggle(*it);
-        FTreeView->SelectAdd(FTreeView->FirstItem());
+            FTree.View->Toggle(*it);
+        FTree.View->SelectAdd(FTree.View->FirstItem());
     }
     FHost.HideInspector(this);
 }

@@ -73,7 +73,7 @@ PLinkNode* TCircuitDoc::PinSlot(TConnectorType kind, int32_t compIndex, int32_t 
         slot = &pins[size_t(pinIndex)];
     }
     if (owner) *owner = el;
-    if (point) *point = ConnectionPoint(*el, output, pinIndex, Lib(), FCellSize);
+    if (point) *point = ConnectionPoint(*el, output, pinIndex, Lib(), FCircuit.CellSize);
     return slot;
 }
 

@@ -74,8 +74,8 @@ void TCircuitDoc::EraseLink(size_t index) {
     // the index knows has it built anew anyway.
     if (index + 1 < FCircuit.LinkList.size()) GeometryChanged();
     TLink* link = FCircuit.LinkList[index].get();
-    if (FTreeView && FLinksRoot && int(index) < FLinksRoot->rowCount())
-        FLinksRoot->removeRow(int(index));
+    if (FTree.View && FTree.LinksRoot && int(index) < FTree.LinksRoot->rowCount())
+        FTree.LinksRoot->removeRow(int(index));
     if (qsizetype(index) < FCircuit.LinkListNames.size())
         FCircuit.LinkListNames.removeAt(qsizetype(index));
     FEdit.SelectedLinkList.erase(

@@ -59,7 +59,7 @@ void TCircuitDoc::StartLink() {
     auto link = std::make_unique<TLink>();
     TLink* l = link.get();
     const QString name = GenerateElementName(QStringLiteral("Link"));
-    AddElementToTree(FLinksRoot, name, l, ccLink);
+    AddElementToTree(FTree.LinksRoot, name, l, ccLink);
     FCircuit.LinkListNames.append(name);
     PLinkNode node = NewNode(FEdit.MovX, FEdit.MovY, l);
     FCircuit.LinkList.push_back(std::move(link));
@@ -101,7 +101,7 @@ void TCircuitDoc::ExtendLink() {
     }
     if (prev && n->Child[d] == prev) {
         // Back along the last segment: shorten it, but never below one cell.
-        const int c = FCellSize;
+        const int c = FCircuit.CellSize;
         const TLinkNode& q = *prev;
         switch (d) {
         case dirUp:

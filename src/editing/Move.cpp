@@ -38,14 +38,15 @@ bool TCircuitDoc::PinPointOf(const TLinkNode& node, QPoint* point) const {
     if (!owner) return false;
     if (owner->IsMarker() && MarkerBits(owner->LibID()) == 1) {
         if (owner->MainNode() != &node) return false;
-        *point = ConnectionPoint(*owner, !IsInputMarkerCode(owner->LibID()), 0, Lib(), FCellSize);
+        *point = ConnectionPoint(*owner, !IsInputMarkerCode(owner->LibID()), 0, Lib(),
+                                 FCircuit.CellSize);
         return true;
     }
     for (bool output : {false, true}) {
         const TLinkCollection& pins = output ? owner->Output() : owner->Input();
         for (size_t i = 0; i < pins.size(); ++i)
             if (pins[i] == &node) {
-                *point = ConnectionPoint(*owner, output, int(i), Lib(), FCellSize);
+                *point = ConnectionPoint(*owner, output, int(i), Lib(), FCircuit.CellSize);
                 return true;
             }
     }
@@ -80,17 +81,17 @@ void TCircuitDoc::ShiftSelection(int32_t delta, Qt::Orientation axis) {
 }
 
 void TCircuitDoc::Drag(int x, int y) {
-    const int c = FCellSize;
+    const int c = FCircuit.CellSize;
 
     // 1. At the window's edges the view scrolls by five cells; this move's step stays as it was.
-    if (x > FClientWidth)
-        ScrollTo(Qt::Horizontal, FScrollX + 5 * c);
+    if (x > FViewport.ClientWidth)
+        ScrollTo(Qt::Horizontal, FViewport.ScrollX + 5 * c);
     else if (x < 0)
-        ScrollTo(Qt::Horizontal, FScrollX - 5 * c);
-    if (y > FClientHeight)
-        ScrollTo(Qt::Vertical, FScrollY + 5 * c);
+        ScrollTo(Qt::Horizontal, FViewport.ScrollX - 5 * c);
+    if (y > FViewport.ClientHeight)
+        ScrollTo(Qt::Vertical, FViewport.ScrollY + 5 * c);
     else if (y < 0)
-        ScrollTo(Qt::Vertical, FScrollY - 5 * c);
+        ScrollTo(Qt::Vertical, FViewport.ScrollY - 5 * c);
 
     // 2. The step itself.
     StepSelection();
@@ -103,7 +104,7 @@ void TCircuitDoc::Drag(int x, int y) {
 }
 
 void TCircuitDoc::StepSelection() {
-    const int c = FCellSize;
+    const int c = FCircuit.CellSize;
     const int64_t hr = ContentWidth, vr = ContentHeight;
     // Everything that moves is taken as it is by the searches from now on.
     MakeSelectionLive();
@@ -211,8 +212,8 @@ void TCircuitDoc::NudgeSelection(int dx, int dy) {
         FEdit.SelectedOutputList.empty() && FEdit.SelectedLinkList.empty())
         return;
     // A step is the previous position minus the new one, as while dragging.
-    FEdit.OldX = -dx * FCellSize;
-    FEdit.OldY = -dy * FCellSize;
+    FEdit.OldX = -dx * FCircuit.CellSize;
+    FEdit.OldY = -dy * FCircuit.CellSize;
     StepSelection();
     FHost.RefreshInspector(this);
     DocRepaint();

@@ -9,7 +9,7 @@ void TCircuitDoc::PlaceElement(int32_t code, Qt::KeyboardModifiers shift) {
     if (!IsMarkerCode(code) && (code < 0 || size_t(code) >= reg.size())) return;
 
     ResetSelection();
-    const int c = FCellSize;
+    const int c = FCircuit.CellSize;
     TElement* element = nullptr;
     void* item = nullptr; // what the tree item carries: the marker or the component itself
     QStandardItem* group = nullptr;
@@ -28,7 +28,7 @@ void TCircuitDoc::PlaceElement(int32_t code, Qt::KeyboardModifiers shift) {
         (input ? FEdit.SelectedInputList : FEdit.SelectedOutputList).push_back(m);
         element = m;
         item = m;
-        group = input ? FInputsRoot : FOutputsRoot;
+        group = input ? FTree.InputsRoot : FTree.OutputsRoot;
         kind = input ? ccInput : ccOutput;
     } else {
         const TLibComponent& rec = reg[size_t(code)];
@@ -40,7 +40,7 @@ void TCircuitDoc::PlaceElement(int32_t code, Qt::KeyboardModifiers shift) {
         FEdit.SelectedCompList.push_back(cmp);
         element = cmp;
         item = cmp;
-        group = FComponentsRoot;
+        group = FTree.ComponentsRoot;
     }
     SelectElement(*element);
     AddElementToTree(group, element->Name(), item, kind);

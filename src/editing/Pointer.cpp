@@ -15,10 +15,10 @@ int64_t SnapDown(int64_t v, int c) {
 } // namespace
 
 void TCircuitDoc::TrackPointer(int x, int y) {
-    const int c = FCellSize;
+    const int c = FCircuit.CellSize;
     // 64-bit, so that no pointer position can overflow; the clamp brings it back into the area.
-    const int64_t nx = SnapDown(int64_t(x) + c / 2 + FScrollX, c);
-    const int64_t ny = SnapDown(int64_t(y) + c / 2 + FScrollY, c);
+    const int64_t nx = SnapDown(int64_t(x) + c / 2 + FViewport.ScrollX, c);
+    const int64_t ny = SnapDown(int64_t(y) + c / 2 + FViewport.ScrollY, c);
     const int32_t newX = int32_t(std::clamp<int64_t>(nx, c, ContentWidth - c));
     const int32_t newY = int32_t(std::clamp<int64_t>(ny, c, ContentHeight - 2 * c));
     FEdit.OldX = FEdit.MovX - newX;
@@ -34,7 +34,7 @@ void TCircuitDoc::MouseMove(Qt::KeyboardModifiers, int x, int y) {
     if (FEdit.Move)
         Drag(x, y);
     else
-        FindConnector(int64_t(x) + FScrollX, int64_t(y) + FScrollY);
+        FindConnector(int64_t(x) + FViewport.ScrollX, int64_t(y) + FViewport.ScrollY);
     UpdateLinkDirection(x, y);
     // While a wire is drawn the stored pointer is the projected one: the next press and the
     // rubber band drawn to it both take it from here.
@@ -55,9 +55,9 @@ void TCircuitDoc::UpdateLinkDirection(int x, int y) {
                   dy = std::llabs(int64_t(n.Y) - FEdit.MovY);
     // The node's client position against the event's own (unsnapped) client position.
     if (dx > dy)
-        FEdit.LinkDirect = int64_t(n.X) - FScrollX < x ? dirRight : dirLeft;
+        FEdit.LinkDirect = int64_t(n.X) - FViewport.ScrollX < x ? dirRight : dirLeft;
     else
-        FEdit.LinkDirect = int64_t(n.Y) - FScrollY < y ? dirDown : dirUp;
+        FEdit.LinkDirect = int64_t(n.Y) - FViewport.ScrollY < y ? dirDown : dirUp;
 }
 
 void TCircuitDoc::ProjectPointer() {
@@ -79,7 +79,7 @@ void TCircuitDoc::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
     // any move (the pointer never moved over the surface) tracks its own position first.
     if (!FEdit.PointerTracked) {
         TrackPointer(x, y);
-        FindConnector(int64_t(x) + FScrollX, int64_t(y) + FScrollY);
+        FindConnector(int64_t(x) + FViewport.ScrollX, int64_t(y) + FViewport.ScrollY);
     }
     SetModified();
     FEdit.RectFrom = FEdit.RectTo = QPoint(FEdit.MovX, FEdit.MovY);

@@ -92,7 +92,7 @@ const TBoxGrid& TCircuitDoc::Spatial(TIndexKind kind) const {
     TBoxGrid& g = FSpatial[kind];
     // Built anew when older than the last change, when its list is shorter than at the build, or
     // when there are too many objects to test on every search.
-    if (FSpatial.Current(kind, FGeomVersion) && size >= g.Count() &&
+    if (FSpatial.Current(kind, FSpatial.Changes) && size >= g.Count() &&
         size - g.Count() + g.LiveCount() <= TBoxGrid::MaxLive)
         return g;
 
@@ -105,7 +105,7 @@ const TBoxGrid& TCircuitDoc::Spatial(TIndexKind kind) const {
     auto elements = [&](const auto& list) {
         const std::vector<TPinRows> rows = PinRowsOf(Lib());
         for (size_t i = 0; i < list.size(); ++i) {
-            boxes.push_back({ElementBox(*list[i], rows, FCellSize), uint32_t(i)});
+            boxes.push_back({ElementBox(*list[i], rows, FCircuit.CellSize), uint32_t(i)});
             longest = std::max(longest, int32_t(list[i]->Name().size()));
         }
     };
@@ -125,7 +125,7 @@ const TBoxGrid& TCircuitDoc::Spatial(TIndexKind kind) const {
         break;
     }
     g.Build(kGridArea, size, std::move(boxes));
-    FSpatial.Version[kind] = FGeomVersion;
+    FSpatial.Version[kind] = FSpatial.Changes;
     FSpatial.LongestName[kind] = longest;
     return g;
 }
@@ -148,7 +148,7 @@ int64_t TCircuitDoc::IndexOf(TIndexKind kind, const void* object, int64_t hint) 
         if (hint >= 0 && size_t(hint) < list.size() && list[size_t(hint)].get() == object)
             return hint;
         if (!object) return -1;
-        if (FSpatial.Current(kind, FGeomVersion)) {
+        if (FSpatial.Current(kind, FSpatial.Changes)) {
             const TBoxGrid& g = FSpatial[kind];
             const auto& live = FSpatial.LiveByAddress[kind];
             if (auto it = live.find(object);
@@ -198,13 +198,13 @@ int64_t TCircuitDoc::IndexOf(TIndexKind kind, const void* object, int64_t hint) 
 
 void TCircuitDoc::MakeLive(TIndexKind kind, const void* object, int64_t hint) {
     // An index that is to be built anew anyway will see the object as it is then.
-    if (!object || !FSpatial.Current(kind, FGeomVersion)) return;
+    if (!object || !FSpatial.Current(kind, FSpatial.Changes)) return;
     // An object made live before is known by its address at once.
     const int64_t id = IndexOf(kind, object, hint);
     if (id < 0) return;
     if (!FSpatial[kind].MarkLive(uint32_t(id))) {
         // Too many to test on every search: the next search builds the index anew.
-        ++FGeomVersion;
+        ++FSpatial.Changes;
         return;
     }
     FSpatial.LiveByAddress[kind][object] = uint32_t(id);
@@ -214,7 +214,7 @@ void TCircuitDoc::MakeSelectionLive() {
     if (FEdit.SelectedCompList.size() + FEdit.SelectedInputList.size() +
             FEdit.SelectedOutputList.size() + FEdit.SelectedLinkList.size() >
         TBoxGrid::MaxLive) {
-        ++FGeomVersion;
+        ++FSpatial.Changes;
         return;
     }
     for (const TBaseComponent* e : FEdit.SelectedCompList)
@@ -236,7 +236,7 @@ void TCircuitDoc::MakeSelectionLive() {
 // ---- searches -------------------------------------------------------------------------------
 
 TSelectedConnector TCircuitDoc::ConnectorAt(int64_t px, int64_t py) {
-    const int c = FCellSize;
+    const int c = FCircuit.CellSize;
     const auto& reg = Lib().RegComponents();
     std::vector<uint32_t> ids;
     TSelectedConnector found;

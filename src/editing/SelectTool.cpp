@@ -56,7 +56,8 @@ void TCircuitDoc::SelectPress() {
     FEdit.MovSelect = true;
     if (!SelectionIntersect(FEdit.RectFrom, FEdit.RectTo)) {
         ResetSelection();
-        if (FTreeView && FTreeView->Owner() == this) FTreeView->SelectAdd(FTreeView->FirstItem());
+        if (FTree.View && FTree.View->Owner() == this)
+            FTree.View->SelectAdd(FTree.View->FirstItem());
         FHost.HideInspector(this);
         FEdit.MovSelect = false;
     }
@@ -76,10 +77,10 @@ void TCircuitDoc::AddLinkToSelection(TLink* link) {
                      FEdit.SelectedLinkList.end())
         return;
     FEdit.SelectedLinkList.push_back(link);
-    if (!FTreeView || !FLinksRoot) return;
+    if (!FTree.View || !FTree.LinksRoot) return;
     const int64_t row = IndexOf(ikLinks, link);
-    QStandardItem* item = row >= 0 ? FLinksRoot->child(int(row)) : nullptr;
-    if (item && !FTreeView->IsSelected(item)) FTreeView->SelectAdd(item);
+    QStandardItem* item = row >= 0 ? FTree.LinksRoot->child(int(row)) : nullptr;
+    if (item && !FTree.View->IsSelected(item)) FTree.View->SelectAdd(item);
 }
 
 void TCircuitDoc::SelectInRect(QPoint from, QPoint to) {
@@ -90,11 +91,11 @@ void TCircuitDoc::SelectInRect(QPoint from, QPoint to) {
     auto addLink = [&](TLink* link, int64_t row) {
         if (!link || !selectedLinks.insert(link).second) return;
         FEdit.SelectedLinkList.push_back(link);
-        if (!FTreeView || !FLinksRoot) return;
+        if (!FTree.View || !FTree.LinksRoot) return;
         if (row < 0) row = IndexOf(ikLinks, link);
-        if (QStandardItem* item = row >= 0 ? FLinksRoot->child(int(row)) : nullptr;
-            item && !FTreeView->IsSelected(item))
-            FTreeView->SelectAdd(item);
+        if (QStandardItem* item = row >= 0 ? FTree.LinksRoot->child(int(row)) : nullptr;
+            item && !FTree.View->IsSelected(item))
+            FTree.View->SelectAdd(item);
     };
     auto addPinLinks = [&](const TElement& e) {
         if (e.IsMarker() && e.MainNode()) addLink(e.MainNode()->OwnerLink, -1);

@@ -56,7 +56,7 @@ QByteArray TCircuitDoc::SaveToBytes() {
     // junction the entry under its main link; its reference entry under the crossed link
     // carries the same number).
     w.I32(int32_t(FCircuit.LinkList.size()));
-    FInsertedFlags.clear();
+    FFile.InsertedFlags.clear();
     int32_t pos = 0;
     for (size_t i = 0; i < FCircuit.LinkList.size(); ++i) {
         const TLink& link = *FCircuit.LinkList[i];
@@ -66,7 +66,7 @@ QByteArray TCircuitDoc::SaveToBytes() {
         for (PLinkNode n : link.Nodes) {
             if (!n) continue;
             ++count;
-            FInsertedFlags.push_back(link.IsReference(n));
+            FFile.InsertedFlags.push_back(link.IsReference(n));
             if (!link.IsReference(n)) n->SIndex = pos;
             ++pos;
         }
@@ -160,11 +160,11 @@ bool TCircuitDoc::SaveToFile(const QString& fileName, QString* error) {
 
 TCircuitDoc::TLoadStatus TCircuitDoc::LoadFromBytes(const QByteArray& data,
                                                     QString* componentName) {
-    FNew = false;
+    FFile.New = false;
     {
         // The reader's tables (an entry's links, numbers and checks) are gone before the history
         // takes its copy of the circuit: the two would otherwise add up at the peak.
-        TCircuitFileReader reader(data, Lib(), FCellSize);
+        TCircuitFileReader reader(data, Lib(), FCircuit.CellSize);
         const TLoadStatus status = reader.Read();
         Clear();
         if (FHistory) FHistory->Reset();
@@ -174,7 +174,7 @@ TCircuitDoc::TLoadStatus TCircuitDoc::LoadFromBytes(const QByteArray& data,
             return status;
         }
         reader.MoveInto(FCircuit.LinkList, FCircuit.LinkListNames, FCircuit.ComponentList,
-                        FCircuit.InputList, FCircuit.OutputList, FInsertedFlags);
+                        FCircuit.InputList, FCircuit.OutputList, FFile.InsertedFlags);
     }
 #ifdef WB_CHECK_INVARIANTS
     // The reader checks what it reads as it goes; checking builds also hold the circuit to every
@@ -196,7 +196,7 @@ TCircuitDoc::TLoadStatus TCircuitDoc::LoadFromBytes(const QByteArray& data,
 }
 
 TCircuitDoc::TReadResult TCircuitDoc::ReadFile(const QString& fileName) {
-    FNew = false;
+    FFile.New = false;
     TLoadStatus status = TLoadStatus::Damaged;
     QString name;
     QFile file(fileName);

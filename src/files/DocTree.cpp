@@ -18,7 +18,7 @@ void TDocTree::SetOwner(TCircuitDoc* doc) {
         TCircuitDoc* old = FOwner;
         FOwner = nullptr;
         old->ForgetTreeItems();
-        old->FTreeView = nullptr;
+        old->FTree.View = nullptr;
     }
     FOwner = doc;
 }

@@ -29,57 +29,58 @@ void TCircuitDoc::ForgetTreeItems() {
         e->SetTreeNode(nullptr);
     for (const auto& e : FCircuit.ComponentList)
         e->SetTreeNode(nullptr);
-    FInputsRoot = FOutputsRoot = FComponentsRoot = FLinksRoot = nullptr;
+    FTree.InputsRoot = FTree.OutputsRoot = FTree.ComponentsRoot = FTree.LinksRoot = nullptr;
 }
 
 void TCircuitDoc::SetTreeView(TDocTree* tree) {
-    if (FTreeView && FTreeView != tree && FTreeView->Owner() == this) FTreeView->SetOwner(nullptr);
+    if (FTree.View && FTree.View != tree && FTree.View->Owner() == this)
+        FTree.View->SetOwner(nullptr);
     // The items are about to go: whoever filled the tree (this document included) forgets them.
     if (tree) tree->SetOwner(nullptr);
     ForgetTreeItems();
-    FTreeView = tree;
+    FTree.View = tree;
     if (!tree) return;
     tree->SetOwner(this);
     tree->Clear();
     QStandardItem* root = tree->AddItem(nullptr, QStringLiteral("Circuit"), QVariant(), -1);
-    FInputsRoot = tree->AddItem(root, QStringLiteral("Inputs"), int(ccInput), -1);
-    FOutputsRoot = tree->AddItem(root, QStringLiteral("Outputs"), int(ccOutput), -1);
-    FComponentsRoot = tree->AddItem(root, QStringLiteral("Components"), int(ccComponent), -1);
-    FLinksRoot = tree->AddItem(root, QStringLiteral("Links"), int(ccLink), -1);
+    FTree.InputsRoot = tree->AddItem(root, QStringLiteral("Inputs"), int(ccInput), -1);
+    FTree.OutputsRoot = tree->AddItem(root, QStringLiteral("Outputs"), int(ccOutput), -1);
+    FTree.ComponentsRoot = tree->AddItem(root, QStringLiteral("Components"), int(ccComponent), -1);
+    FTree.LinksRoot = tree->AddItem(root, QStringLiteral("Links"), int(ccLink), -1);
     tree->ExpandAll();
 }
 
 void TCircuitDoc::LoadDocToTree() {
-    if (!FTreeView || !FInputsRoot) return;
+    if (!FTree.View || !FTree.InputsRoot) return;
     auto addElements = [this](QStandardItem* group, const auto& list, int image) {
         QList<QStandardItem*> items;
         items.reserve(qsizetype(list.size()));
         for (const auto& e : list) {
-            QStandardItem* item = FTreeView->NewItem(e->Name(), PtrData(e.get()), image);
+            QStandardItem* item = FTree.View->NewItem(e->Name(), PtrData(e.get()), image);
             e->SetTreeNode(item);
             items.append(item);
         }
-        FTreeView->AddItems(group, items);
+        FTree.View->AddItems(group, items);
     };
-    addElements(FInputsRoot, FCircuit.InputList, 1);
-    addElements(FOutputsRoot, FCircuit.OutputList, 1);
-    addElements(FComponentsRoot, FCircuit.ComponentList, 0);
+    addElements(FTree.InputsRoot, FCircuit.InputList, 1);
+    addElements(FTree.OutputsRoot, FCircuit.OutputList, 1);
+    addElements(FTree.ComponentsRoot, FCircuit.ComponentList, 0);
     QList<QStandardItem*> links;
     links.reserve(qsizetype(FCircuit.LinkList.size()));
     for (size_t i = 0; i < FCircuit.LinkList.size(); ++i)
-        links.append(FTreeView->NewItem(i < size_t(FCircuit.LinkListNames.size())
-                                            ? FCircuit.LinkListNames.at(qsizetype(i))
-                                            : QString(),
-                                        PtrData(FCircuit.LinkList[i].get()), 2));
-    FTreeView->AddItems(FLinksRoot, links);
+        links.append(FTree.View->NewItem(i < size_t(FCircuit.LinkListNames.size())
+                                             ? FCircuit.LinkListNames.at(qsizetype(i))
+                                             : QString(),
+                                         PtrData(FCircuit.LinkList[i].get()), 2));
+    FTree.View->AddItems(FTree.LinksRoot, links);
 }
 
 QStandardItem* TCircuitDoc::AddElementToTree(QStandardItem* parent, const QString& text, void* ptr,
                                              TComponentType type) {
-    if (!FTreeView || !parent) return nullptr;
+    if (!FTree.View || !parent) return nullptr;
     static constexpr int images[] = {1, 1, 0, 2}; // by TComponentType
     const int image = type <= ccLink ? images[type] : -1;
-    QStandardItem* item = FTreeView->AddItem(parent, text, PtrData(ptr), image);
+    QStandardItem* item = FTree.View->AddItem(parent, text, PtrData(ptr), image);
     TElement* element = nullptr;
     if (type == ccInput || type == ccOutput)
         element = static_cast<TIOMarker*>(ptr);
@@ -106,21 +107,22 @@ void TCircuitDoc::SelectTreeNodeComponents(QStandardItem* item) {
     };
     if (!group || !p) {
         // The root or a group item: nothing to select.
-    } else if (group == FInputsRoot || group == FOutputsRoot) {
-        auto& list = group == FInputsRoot ? FCircuit.InputList : FCircuit.OutputList;
-        auto& selected = group == FInputsRoot ? FEdit.SelectedInputList : FEdit.SelectedOutputList;
+    } else if (group == FTree.InputsRoot || group == FTree.OutputsRoot) {
+        auto& list = group == FTree.InputsRoot ? FCircuit.InputList : FCircuit.OutputList;
+        auto& selected =
+            group == FTree.InputsRoot ? FEdit.SelectedInputList : FEdit.SelectedOutputList;
         if (TIOMarker* m = FindIn(list, p)) {
             AddOnce(selected, m);
             SelectElement(*m);
             addPinLinks(*m);
         }
-    } else if (group == FComponentsRoot) {
+    } else if (group == FTree.ComponentsRoot) {
         if (TBaseComponent* c = FindIn(FCircuit.ComponentList, p)) {
             AddOnce(FEdit.SelectedCompList, c);
             SelectElement(*c);
             addPinLinks(*c);
         }
-    } else if (group == FLinksRoot) {
+    } else if (group == FTree.LinksRoot) {
         if (TLink* l = FindIn(FCircuit.LinkList, p)) AddOnce(FEdit.SelectedLinkList, l);
     }
     CalcMoveDir();

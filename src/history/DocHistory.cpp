@@ -13,7 +13,7 @@ void TCircuitDoc::EndEdit() {
 
 void TCircuitDoc::CommitEdit(const QString& label) {
     // Inside a handler the edit is not over yet: the handler commits when it returns.
-    if (FEditDepth > 0) return;
+    if (FEdit.ScopeDepth > 0) return;
     // Without a history nothing tells an edit from no change: the document counts as changed.
     const bool added = FHistory ? FHistory->Commit(label) : true;
     AssertConsistent("an edit");
@@ -42,8 +42,8 @@ bool TCircuitDoc::HistoryStep(bool undo) {
     if (!(undo ? FHistory->Undo() : FHistory->Redo())) return false;
     GeometryChanged();
     AssertConsistent("an undo or redo");
-    FModified = !FHistory->IsClean();
-    FHost.ShowModified(this, FModified);
+    FFile.Modified = !FHistory->IsClean();
+    FHost.ShowModified(this, FFile.Modified);
     // The inspector shows the first selected element, else the only selected link, else nothing.
     if (!FEdit.SelectedCompList.empty())
         FHost.InspectElement(this, ccComponent, FEdit.SelectedCompList.front());
@@ -61,7 +61,7 @@ bool TCircuitDoc::HistoryStep(bool undo) {
 }
 
 void TCircuitDoc::SetModifiedFlag(bool m) {
-    FModified = m;
+    FFile.Modified = m;
     if (!FHistory) return;
     if (m) {
         // Differs from its file in a way no step knows of: no undo makes it unmodified.

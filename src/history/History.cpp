@@ -486,7 +486,7 @@ void THistory::Apply(TStep& step, bool undo) {
             const TElemRec& r = target(c);
             std::unique_ptr<TElement> e;
             if (IsMarkerCode(r.LibID)) {
-                auto m = std::make_unique<TIOMarker>(r.LibID, d.FCellSize);
+                auto m = std::make_unique<TIOMarker>(r.LibID, d.FCircuit.CellSize);
                 m->SetValue(r.Value);
                 m->SetIntVal(r.IntVal);
                 e = std::move(m);
@@ -642,7 +642,7 @@ void THistory::Apply(TStep& step, bool undo) {
     // 5. The tree follows: rows of removed elements go with them (their destructors), rows of
     //    added ones are inserted where their lists hold them, link rows likewise.
     TDocTree* tree =
-        d.FTreeView && d.FTreeView->Owner() == &d && d.FInputsRoot ? d.FTreeView : nullptr;
+        d.FTree.View && d.FTree.View->Owner() == &d && d.FTree.InputsRoot ? d.FTree.View : nullptr;
     for (auto& e : goneElems)
         if (!tree) e->SetTreeNode(nullptr);
     goneElems.clear();
@@ -679,11 +679,11 @@ void THistory::Apply(TStep& step, bool undo) {
             }
             tree->AddItems(group, items);
         };
-        if (orderChanged[lsComps]) syncGroup(d.FComponentsRoot, d.FCircuit.ComponentList, 0);
-        if (orderChanged[lsInputs]) syncGroup(d.FInputsRoot, d.FCircuit.InputList, 1);
-        if (orderChanged[lsOutputs]) syncGroup(d.FOutputsRoot, d.FCircuit.OutputList, 1);
+        if (orderChanged[lsComps]) syncGroup(d.FTree.ComponentsRoot, d.FCircuit.ComponentList, 0);
+        if (orderChanged[lsInputs]) syncGroup(d.FTree.InputsRoot, d.FCircuit.InputList, 1);
+        if (orderChanged[lsOutputs]) syncGroup(d.FTree.OutputsRoot, d.FCircuit.OutputList, 1);
         if (orderChanged[lsLinks]) {
-            QStandardItem* group = d.FLinksRoot;
+            QStandardItem* group = d.FTree.LinksRoot;
             const std::vector<uint32_t>& now = ref.Order[lsLinks];
             std::vector<uint8_t> alive(FLinkPtr.size(), 0), had(FLinkPtr.size(), 0);
             for (uint32_t id : now)
@@ -712,8 +712,8 @@ void THistory::Apply(TStep& step, bool undo) {
             }
         }
         for (uint32_t id : renamedLinks)
-            if (const int row = rowOfLink(id); row >= 0 && row < d.FLinksRoot->rowCount())
-                d.FLinksRoot->child(row)->setText(ref.Links[id].Name);
+            if (const int row = rowOfLink(id); row >= 0 && row < d.FTree.LinksRoot->rowCount())
+                d.FTree.LinksRoot->child(row)->setText(ref.Links[id].Name);
     }
 
     // 6. Removed links and nodes go, and the records with them; a link releases no node here.
@@ -757,8 +757,8 @@ void THistory::Apply(TStep& step, bool undo) {
         if (!l) continue;
         d.FEdit.SelectedLinkList.push_back(l);
         if (tree)
-            if (const int row = rowOfLink(id); row >= 0 && row < d.FLinksRoot->rowCount())
-                tree->SelectAdd(d.FLinksRoot->child(row));
+            if (const int row = rowOfLink(id); row >= 0 && row < d.FTree.LinksRoot->rowCount())
+                tree->SelectAdd(d.FTree.LinksRoot->child(row));
     }
     ref.Sel = sel;
     d.CalcMoveDir();

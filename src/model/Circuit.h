@@ -26,6 +26,8 @@ public:
     TCircuit(const TCircuit&) = delete;
     TCircuit& operator=(const TCircuit&) = delete;
 
+    // The grid pitch: every element and wire point lies on it, markers take their size from it.
+    int32_t CellSize = 10;
     std::vector<std::unique_ptr<TIOMarker>> InputList;
     std::vector<std::unique_ptr<TIOMarker>> OutputList;
     std::vector<std::unique_ptr<TBaseComponent>> ComponentList;

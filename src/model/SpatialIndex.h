@@ -125,6 +125,9 @@ struct TSpatialIndex {
     // The most characters of a name among the objects a grid was built from: labels stand
     // beside their objects' boxes, and painting reaches out this far to find them.
     std::array<int32_t, 4> LongestName{};
+    // The geometry's change count: whoever changes the circuit other than through live objects
+    // counts it up, and a grid built at another count is built anew.
+    uint64_t Changes = 0;
 
     TBoxGrid& operator[](TIndexKind k) { return Grids[k]; }
     const TBoxGrid& operator[](TIndexKind k) const { return Grids[k]; }

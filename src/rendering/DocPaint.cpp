@@ -131,12 +131,13 @@ TBox ComponentBounds(const TBaseComponent& cmp, const TLibComponent* rec, int c,
 } // namespace
 
 void TCircuitDoc::Paint(QPainter& painter) const {
-    PaintArea(painter, QRect(FScrollX, FScrollY, FClientWidth, FClientHeight));
+    PaintArea(painter, QRect(FViewport.ScrollX, FViewport.ScrollY, FViewport.ClientWidth,
+                             FViewport.ClientHeight));
 }
 
 void TCircuitDoc::PaintArea(QPainter& p, const QRect& area) const {
-    const int c = FCellSize;
-    const QColor fon = QColor::fromRgb(FFonColor);
+    const int c = FCircuit.CellSize;
+    const QColor fon = QColor::fromRgb(FonColor());
     const bool highlighting = FHost.HighlightingLink();
     const bool ioLabel = FHost.IOLabel();
     const bool compLabel = FHost.CompLabel();
@@ -334,7 +335,7 @@ void TCircuitDoc::PaintArea(QPainter& p, const QRect& area) const {
                                         std::pair{&outputIds, &FCircuit.OutputList}})
             markersShown(*ids, *list, [&](const TIOMarker& m) {
                 if (detail)
-                    m.Paint(p, area.x(), area.y(), c, options, FFonColor);
+                    m.Paint(p, area.x(), area.y(), c, options, FonColor());
                 else
                     plainMarkers.append(
                         QRect(m.X() - area.x(), m.Y() - area.y(), m.Width(), m.Height()));
@@ -460,7 +461,7 @@ QRect TCircuitDoc::SelectionArea() const {
 }
 
 QRect TCircuitDoc::Area(bool selectedOnly) const {
-    const int c = FCellSize;
+    const int c = FCircuit.CellSize;
     const TLibrary& lib = FHost.Library();
     const QFontMetrics fm(LabelFont());
     auto width = [&fm](const QString& s) { return int64_t(fm.horizontalAdvance(s)); };

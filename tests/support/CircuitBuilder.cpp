@@ -67,8 +67,8 @@ QString TCircuitBuilder::NextName(const QString& prefix) const {
 
 TIOMarker* TCircuitBuilder::AddInput(int32_t code, int x, int y, const QString& name) {
     if (!IsInputMarkerCode(code)) throw std::logic_error("not an input marker code");
-    auto m = std::make_unique<TIOMarker>(code, FDoc.FCellSize);
-    const int half = code == ecInput1 ? FDoc.FCellSize / 2 : 0;
+    auto m = std::make_unique<TIOMarker>(code, FDoc.FCircuit.CellSize);
+    const int half = code == ecInput1 ? FDoc.FCircuit.CellSize / 2 : 0;
     m->SetPosition(x - half, y - half);
     m->SetName(name.isEmpty() ? NextName("Input") : name);
     FDoc.FCircuit.InputList.push_back(std::move(m));
@@ -77,8 +77,8 @@ TIOMarker* TCircuitBuilder::AddInput(int32_t code, int x, int y, const QString& 
 
 TIOMarker* TCircuitBuilder::AddOutput(int32_t code, int x, int y, const QString& name) {
     if (!IsOutputMarkerCode(code)) throw std::logic_error("not an output marker code");
-    auto m = std::make_unique<TIOMarker>(code, FDoc.FCellSize);
-    const int half = code == ecOutput1 ? FDoc.FCellSize / 2 : 0;
+    auto m = std::make_unique<TIOMarker>(code, FDoc.FCircuit.CellSize);
+    const int half = code == ecOutput1 ? FDoc.FCircuit.CellSize / 2 : 0;
     m->SetPosition(x - half, y - half);
     m->SetName(name.isEmpty() ? NextName("Output") : name);
     FDoc.FCircuit.OutputList.push_back(std::move(m));
@@ -95,7 +95,7 @@ TBaseComponent* TCircuitBuilder::AddComponent(int32_t libID, int x, int y, const
 }
 
 QPoint TCircuitBuilder::PinPoint(TPin p) const {
-    return ConnectionPoint(*p.El, p.Output, p.Index, FDoc.Lib(), FDoc.FCellSize);
+    return ConnectionPoint(*p.El, p.Output, p.Index, FDoc.Lib(), FDoc.FCircuit.CellSize);
 }
 
 PLinkNode& TCircuitBuilder::PinSlot(TPin p) const {
@@ -158,7 +158,7 @@ TLink* TCircuitBuilder::Connect(TPin a, TPin b, const QString& name) {
 
 TLink* TCircuitBuilder::ConnectToLink(TPin a, TLink* parent, int segment, const QString& name) {
     PLinkNode n1 = parent->Nodes.at(size_t(segment)), n2 = parent->Nodes.at(size_t(segment) + 1);
-    const int c = FDoc.FCellSize;
+    const int c = FDoc.FCircuit.CellSize;
     const bool horz = n1->Y == n2->Y;
     const int lo = horz ? std::min(n1->X, n2->X) : std::min(n1->Y, n2->Y);
     const int hi = horz ? std::max(n1->X, n2->X) : std::max(n1->Y, n2->Y);
