@@ -16,6 +16,7 @@
 #include "model/IO.h"
 #include "model/LinkNode.h"
 #include "model/SpatialIndex.h"
+#include "rendering/CircuitPaint.h"
 #include "rendering/Viewport.h"
 
 #include <QPoint>
@@ -321,10 +322,14 @@ public:
     // The content rectangle covered by the wires, markers, components and their labels; an empty
     // rectangle for an empty document.
     QRect UsedArea() const;
+    // What painting shows of this document: its circuit, the values of its last coloured run, the
+    // editing overlay and the host's paint options (PaintCircuit; without the spatial index, so
+    // every object is looked at). It points into the document.
+    TPaintScene Scene() const;
     // The same for the selected elements and wires only.
     QRect SelectionArea() const;
     // Background colour of the drawing surface and of labels (RGB), white.
-    static constexpr uint32_t FonColor() { return 0xFFFFFF; }
+    static constexpr uint32_t FonColor() { return PaintBackground; }
 
     // ---- component authoring ----------------------------------------------------------------
     // Turns the linked code of the last Build into library code, in place: every operand that
@@ -402,9 +407,6 @@ private:
     TViewport FViewport;
     TTreeBinding FTree;
     TFileState FFile;
-
-    // drawing
-    QRect Area(bool selectedOnly) const;
 
     // compiler, checks and run: the private steps of Build and Compile
     void ColorNets();

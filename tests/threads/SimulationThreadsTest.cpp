@@ -2,10 +2,12 @@
 // document: a build only reads the circuit, a program is never written after its build, each
 // simulation writes only its own memory, and painting only reads. Built and run under
 // ThreadSanitizer as well (scripts/test.sh).
+#include "rendering/CircuitPaint.h"
 #include "rendering/RenderImage.h"
 #include "support/CircuitGen.h"
 
 #include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -21,6 +23,24 @@ std::vector<uint32_t> Products(TSimulation sim, uint32_t first, uint32_t count, 
         got.push_back(sim.Output(0));
     }
     return got;
+}
+
+// The circuit with the wire values of `memory` (a memory of `program`; none: no values), painted
+// from the circuit alone at full size, as far as the drawing area reaches.
+QImage PaintValues(const TCircuit& circuit, const TLibrary& lib, const TProgram* program,
+                   const TMemory* memory) {
+    TPaintScene scene;
+    scene.Circuit = &circuit;
+    scene.Library = &lib;
+    scene.Program = program;
+    scene.Memory = memory;
+    scene.Options.Highlighting = true;
+    const QRect area = CircuitArea(scene, false) &
+                       QRect(0, 0, TCircuitDoc::ContentWidth, TCircuitDoc::ContentHeight);
+    QImage image(area.size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    PaintCircuit(painter, area, scene);
+    return image;
 }
 
 TEST(SimulationThreads, TwoSimulationsOfOneProgramRunWhileAThirdThreadPaints) {
@@ -50,13 +70,15 @@ TEST(SimulationThreads, TwoSimulationsOfOneProgramRunWhileAThirdThreadPaints) {
     const TMemory memoryBefore = doc.Memory();
 
     std::vector<uint32_t> left, right;
-    QImage pictures[2];
+    QImage pictures[3];
     std::thread one([&] { left = Products(TSimulation(program), 0, 256, 255); });
     std::thread two([&] { right = Products(snapshot, 0, 256, 37); });
     std::thread painter([&] {
         // At full size with text and at a quarter size (plain boxes and lines).
         pictures[0] = RenderDocumentImage(doc, 10, 1.0);
         pictures[1] = RenderDocumentImage(doc, 10, 0.25);
+        // And a snapshot of a simulation, from the const circuit without the document.
+        pictures[2] = PaintValues(circuit, k.Host.Lib, program.get(), &snapshot.Memory());
     });
     one.join();
     two.join();
@@ -74,6 +96,10 @@ TEST(SimulationThreads, TwoSimulationsOfOneProgramRunWhileAThirdThreadPaints) {
     EXPECT_EQ(pictures[0], RenderDocumentImage(doc, 10, 1.0));
     EXPECT_EQ(pictures[1], RenderDocumentImage(doc, 10, 0.25));
     EXPECT_FALSE(pictures[0].isNull());
+    EXPECT_EQ(pictures[2], PaintValues(circuit, k.Host.Lib, program.get(), &snapshot.Memory()));
+    // The snapshot's values show: its picture is neither the plain drawing nor the document's.
+    EXPECT_NE(pictures[2], PaintValues(circuit, k.Host.Lib, nullptr, nullptr));
+    EXPECT_NE(pictures[2], PaintValues(circuit, k.Host.Lib, program.get(), &doc.Memory()));
 }
 
 // Copies share the program and nothing else: one copy's inputs and cells do not reach another.
