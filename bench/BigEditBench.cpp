@@ -51,7 +51,7 @@ struct TBigLayered {
         Doc().Resize(1200, 800);
         Doc().ScrollTo(Qt::Horizontal, kScrollX);
         Doc().ScrollTo(Qt::Vertical, kScrollY);
-        Lib().SetOperationID(ecSelect);
+        Doc().SetTool(ecSelect);
     }
 };
 
@@ -69,7 +69,7 @@ void Count(benchmark::State& state, const TCircuitDoc& d) {
 // Pointer moves across the visible area, over pins, wires and empty space.
 void BM_BigPointerMove(benchmark::State& state) {
     TBigLayered& b = Big();
-    b.Lib().SetOperationID(ecSelect);
+    b.Doc().SetTool(ecSelect);
     int k = 0;
     for (auto _ : state) {
         b.Doc().MouseMove({}, 17 + (k * 37) % 1150, 11 + (k * 23) % 780);
@@ -90,7 +90,7 @@ void BM_BigWireClick(benchmark::State& state) {
         state.PauseTiming();
         const QPoint g = TBigLayered::GateAt(11 + k % 3, 20 + k % 7);
         const QPoint start = g + QPoint(60, 50), bend = g + QPoint(170, 50);
-        b.Lib().SetOperationID(ecLink);
+        b.Doc().SetTool(ecLink);
         b.Click(start);
         state.ResumeTiming();
         b.Click(bend);
@@ -103,7 +103,7 @@ void BM_BigWireClick(benchmark::State& state) {
         state.ResumeTiming();
         ++k;
     }
-    b.Lib().SetOperationID(ecSelect);
+    b.Doc().SetTool(ecSelect);
     Count(state, d);
 }
 BENCHMARK(BM_BigWireClick)->Iterations(200)->Unit(benchmark::kMicrosecond);
@@ -115,7 +115,7 @@ void BM_BigWireStart(benchmark::State& state) {
     int k = 0;
     for (auto _ : state) {
         const QPoint g = TBigLayered::GateAt(11 + k % 3, 20 + k % 7);
-        b.Lib().SetOperationID(ecLink);
+        b.Doc().SetTool(ecLink);
         b.Click(g + QPoint(60, 50));
         state.PauseTiming();
         if (d.LinkMode() != lmBuild) state.SkipWithError("no wire was started");
@@ -124,7 +124,7 @@ void BM_BigWireStart(benchmark::State& state) {
         state.ResumeTiming();
         ++k;
     }
-    b.Lib().SetOperationID(ecSelect);
+    b.Doc().SetTool(ecSelect);
     Count(state, d);
 }
 BENCHMARK(BM_BigWireStart)->Iterations(100)->Unit(benchmark::kMicrosecond);
@@ -133,7 +133,7 @@ BENCHMARK(BM_BigWireStart)->Iterations(100)->Unit(benchmark::kMicrosecond);
 // release also ends the edit, which the history compares).
 void BM_BigSelectClick(benchmark::State& state) {
     TBigLayered& b = Big();
-    b.Lib().SetOperationID(ecSelect);
+    b.Doc().SetTool(ecSelect);
     int k = 0;
     for (auto _ : state) {
         b.Click(TBigLayered::GateAt(10 + k % 5, 17 + k % 11) + QPoint(10, 10));
@@ -158,7 +158,7 @@ BENCHMARK(BM_BigCommitUnchanged)->Iterations(50)->Unit(benchmark::kMicrosecond);
 void BM_BigRectanglePress(benchmark::State& state) {
     TBigLayered& b = Big();
     TCircuitDoc& d = b.Doc();
-    b.Lib().SetOperationID(ecSelect);
+    b.Doc().SetTool(ecSelect);
     int k = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -183,7 +183,7 @@ BENCHMARK(BM_BigRectanglePress)->Iterations(50)->Unit(benchmark::kMicrosecond);
 void BM_BigDragStep(benchmark::State& state) {
     TBigLayered& b = Big();
     TCircuitDoc& d = b.Doc();
-    b.Lib().SetOperationID(ecSelect);
+    b.Doc().SetTool(ecSelect);
     const QPoint grab = TBigLayered::GateAt(12, 22) + QPoint(10, 10);
     b.Click(grab);
     b.Move(grab);
@@ -210,7 +210,7 @@ BENCHMARK(BM_BigDragStep)->Unit(benchmark::kMicrosecond);
 void BM_BigDragStepThenSearch(benchmark::State& state) {
     TBigLayered& b = Big();
     TCircuitDoc& d = b.Doc();
-    b.Lib().SetOperationID(ecSelect);
+    b.Doc().SetTool(ecSelect);
     const QPoint grab = TBigLayered::GateAt(13, 24) + QPoint(10, 10);
     b.Click(grab);
     int k = 0;

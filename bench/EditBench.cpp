@@ -29,7 +29,6 @@ public:
         doc->Paint(p);
     }
     void ResetOperation() override {
-        Lib.SetOperationID(ecSelect);
         if (Doc) Doc->ResetLinkMode();
     }
 };
@@ -81,13 +80,13 @@ struct TBigDoc {
         Host.Doc = Doc.get();
         Doc->Resize(1200, 800);
         const auto ctrl = Qt::ControlModifier;
-        Host.Lib.SetOperationID(Gate);
+        Doc->SetTool(Gate);
         for (int j = 0; j < Rows; ++j)
             for (int i = 0; i < Cols; ++i)
                 Click(GateX(i), GateY(j), ctrl);
         int markers = 10000 - Cols * Rows;
         for (int32_t code : {ecInput1, ecOutput1}) {
-            Host.Lib.SetOperationID(code);
+            Doc->SetTool(code);
             const int count = code == ecInput1 ? markers / 2 : markers - markers / 2;
             for (int k = 0; k < count; ++k) {
                 const int cell = code == ecInput1 ? k : markers / 2 + k;
@@ -98,13 +97,13 @@ struct TBigDoc {
         // Wires: output (x + 40, y + 20) to the next gate's input (x + 90, y + 10).
         for (int j = 0; j < Rows; ++j)
             for (int i = 0; i + 1 < Cols; ++i) {
-                Host.Lib.SetOperationID(ecLink);
+                Doc->SetTool(ecLink);
                 const int x = GateX(i), y = GateY(j);
                 Click(x + 37, y + 20);
                 Click(x + 90, y + 20);
                 Click(x + 93, y + 10);
             }
-        Host.Lib.SetOperationID(ecSelect);
+        Doc->SetTool(ecSelect);
         Click(5000, 4990); // empty the selection
         Doc->ScrollTo(Qt::Horizontal, 4000);
         Doc->ScrollTo(Qt::Vertical, 2000);
@@ -138,7 +137,7 @@ void BM_Placement(benchmark::State& state) {
     // Empty space below a gate, in the visible area.
     const int x = TBigDoc::GateX(45) + 50, y = TBigDoc::GateY(35) + 50;
     for (auto _ : state) {
-        b.Host.Lib.SetOperationID(b.Gate);
+        b.Doc->SetTool(b.Gate);
         b.Doc->MouseMove({}, x - b.Doc->ScrollX(), y - b.Doc->ScrollY());
         b.Doc->MouseDown(Qt::LeftButton, {}, x - b.Doc->ScrollX(), y - b.Doc->ScrollY());
         state.PauseTiming();
@@ -153,7 +152,7 @@ void BM_WirePress(benchmark::State& state) {
     int k = 0;
     for (auto _ : state) {
         // A new wire's first node and a second node, in empty space; then it is removed again.
-        b.Host.Lib.SetOperationID(ecLink);
+        b.Doc->SetTool(ecLink);
         const int x = TBigDoc::GateX(42 + k % 5) + 45, y = TBigDoc::GateY(34 + k % 5) + 50;
         b.Click(x, y);
         b.Click(x + 10, y);
@@ -168,7 +167,7 @@ BENCHMARK(BM_WirePress)->Unit(benchmark::kMicrosecond);
 
 void BM_SelectClick(benchmark::State& state) {
     TBigDoc& b = Big();
-    b.Host.Lib.SetOperationID(ecSelect);
+    b.Doc->SetTool(ecSelect);
     int k = 0;
     for (auto _ : state) {
         const int i = 40 + k % 10, j = 33 + k % 7;
@@ -180,7 +179,7 @@ BENCHMARK(BM_SelectClick)->Unit(benchmark::kMicrosecond);
 
 void BM_DragStep(benchmark::State& state) {
     TBigDoc& b = Big();
-    b.Host.Lib.SetOperationID(ecSelect);
+    b.Doc->SetTool(ecSelect);
     const int x = TBigDoc::GateX(45) + 10, y = TBigDoc::GateY(35) + 10;
     b.Click(x, y);
     b.Doc->MouseMove({}, x - b.Doc->ScrollX(), y - b.Doc->ScrollY());

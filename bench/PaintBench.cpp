@@ -26,7 +26,6 @@ class TBenchHost : public TQuietHost {
 public:
     TLibrary Lib{1u};
     TLibrary& Library() override { return Lib; }
-    void ResetOperation() override { Lib.SetOperationID(-1); }
 };
 
 // A Not gate: one input on row 2, one output on row 2, a drawn body of 31 x 41.
@@ -71,7 +70,7 @@ TBigCircuit& BigCircuit() {
         TCircuitDoc& d = *big.Doc;
         d.Resize(10000, 5000);
         auto place = [&](int32_t code, int x, int y) {
-            big.Host.Lib.SetOperationID(code);
+            d.SetTool(code);
             d.MouseMove(Qt::NoModifier, x, y);
             d.MouseDown(Qt::LeftButton, Qt::NoModifier, x, y);
             d.MouseUp(Qt::LeftButton, Qt::NoModifier, x, y);
@@ -79,7 +78,7 @@ TBigCircuit& BigCircuit() {
         // A wire from the pin under pointer position a to the pin under b (pins are hit strictly
         // inside their zones, so the pointer stands a little off the connection points).
         auto wire = [&](QPoint a, QPoint b) {
-            big.Host.Lib.SetOperationID(ecLink);
+            d.SetTool(ecLink);
             d.MouseMove(Qt::NoModifier, a.x(), a.y());
             d.MouseDown(Qt::LeftButton, Qt::NoModifier, a.x(), a.y());
             d.MouseUp(Qt::LeftButton, Qt::NoModifier, a.x(), a.y());

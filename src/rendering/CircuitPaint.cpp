@@ -240,8 +240,8 @@ void PaintCircuit(QPainter& p, const QRect& area, const TPaintScene& scene) {
         segments([&](const TLinkNode* a, const TLinkNode* b,
                      const QColor& colour) { canvas.Line(a->X, a->Y, b->X, b->Y, colour.rgb()); },
                  [](const TLinkNode*, const QColor&, bool) {});
-        for (const auto& [ids, list] : {std::pair{&inputIds, &circuit.InputList},
-                                        std::pair{&outputIds, &circuit.OutputList}})
+        for (const auto& [ids, list] :
+             {std::pair{&inputIds, &circuit.InputList}, std::pair{&outputIds, &circuit.OutputList}})
             markersShown(*ids, *list, [&](const TIOMarker& m) {
                 canvas.Box(m.X(), m.Y(), m.Width(), m.Height(), kPlainMarker.rgb(),
                            kWireGray.rgb());
@@ -333,8 +333,8 @@ void PaintCircuit(QPainter& p, const QRect& area, const TPaintScene& scene) {
         options.PinColors = markerValues && highlighting;
         options.Text = text;
         QVector<QRect> plainMarkers;
-        for (const auto& [ids, list] : {std::pair{&inputIds, &circuit.InputList},
-                                        std::pair{&outputIds, &circuit.OutputList}})
+        for (const auto& [ids, list] :
+             {std::pair{&inputIds, &circuit.InputList}, std::pair{&outputIds, &circuit.OutputList}})
             markersShown(*ids, *list, [&](const TIOMarker& m) {
                 if (detail)
                     m.Paint(p, area.x(), area.y(), c, options, PaintBackground);
@@ -435,7 +435,8 @@ void PaintCircuit(QPainter& p, const QRect& area, const TPaintScene& scene) {
     // pointer handler).
     if (overlay.WireEnd) {
         p.setPen(QPen(kSkyBlue, 0));
-        p.drawLine(overlay.WireEnd->X, overlay.WireEnd->Y, overlay.Pointer.x(), overlay.Pointer.y());
+        p.drawLine(overlay.WireEnd->X, overlay.WireEnd->Y, overlay.Pointer.x(),
+                   overlay.Pointer.y());
     }
 
     // 8. The selection rectangle while an area is being selected.
@@ -469,10 +470,12 @@ QRect CircuitArea(const TPaintScene& scene, bool selectedOnly) {
     for (const auto* list : {&circuit.InputList, &circuit.OutputList})
         for (const auto& m : *list)
             if (!selectedOnly || m->Selected())
-                r.Unite(MarkerBounds(*m, c, scene.Options.IOLabel, width, scene.Options.MarkerValues));
+                r.Unite(
+                    MarkerBounds(*m, c, scene.Options.IOLabel, width, scene.Options.MarkerValues));
     for (const auto& cmp : circuit.ComponentList)
         if (!selectedOnly || cmp->Selected())
-            r.Unite(ComponentBounds(*cmp, Record(lib, cmp->LibID()), c, scene.Options.CompLabel, width));
+            r.Unite(ComponentBounds(*cmp, Record(lib, cmp->LibID()), c, scene.Options.CompLabel,
+                                    width));
     // Elements far out in the 32-bit plane stretch the area only as far as a rectangle can go.
     return RectOf(r);
 }
