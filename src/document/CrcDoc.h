@@ -76,8 +76,8 @@ public:
     int32_t ClientWidth() const { return FViewport.ClientWidth; }
     int32_t ClientHeight() const { return FViewport.ClientHeight; }
     // Scrolls one axis: `position` is kept within the scroll range (0 to content size minus client
-    // size) and rounded down to a multiple of the cell size; the result becomes FViewport.ScrollX
-    // or FViewport.ScrollY and is returned so that the scroll bar can show it.
+    // size) and rounded down to a multiple of the cell size; the result becomes the axis's scroll
+    // offset and is returned so that the scroll bar can show it.
     int32_t ScrollTo(Qt::Orientation orientation, int32_t position);
     // Marks an element selected and, when its tree item is not selected, adds the item to the
     // tree's selection as a Ctrl+click does. The caller keeps the selected lists.
@@ -322,12 +322,12 @@ public:
     // The content rectangle covered by the wires, markers, components and their labels; an empty
     // rectangle for an empty document.
     QRect UsedArea() const;
+    // The same for the selected elements and wires only.
+    QRect SelectionArea() const;
     // What painting shows of this document: its circuit, the values of its last coloured run, the
     // editing overlay and the host's paint options (PaintCircuit; without the spatial index, so
     // every object is looked at). It points into the document.
     TPaintScene Scene() const;
-    // The same for the selected elements and wires only.
-    QRect SelectionArea() const;
     // Background colour of the drawing surface and of labels (RGB), white.
     static constexpr uint32_t FonColor() { return PaintBackground; }
 
