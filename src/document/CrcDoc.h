@@ -283,9 +283,11 @@ public:
     // Pastes a circuit in the circuit file layout (the clipboard's, or a copy of the selection
     // for Duplicate): `at` is the grid point for the group's top-left grid point, nullopt puts it
     // two cells right of and below the originals. The pasted part becomes the selection. A
-    // component whose key the library lacks refuses the paste with the unknown-key message; bytes
-    // that do not read change nothing either. True when something was pasted.
-    bool PasteCircuit(const QByteArray& bytes, std::optional<QPoint> at, const QString& label);
+    // component whose key the library lacks refuses the paste: `refusal` gets the unknown-key
+    // message, for the caller to show; bytes that do not read change nothing either (no message).
+    // True when something was pasted.
+    bool PasteCircuit(const QByteArray& bytes, std::optional<QPoint> at, const QString& label,
+                      QString* refusal = nullptr);
     // Selects every element and link (with move directions, as after a rectangle selection).
     void SelectAll();
     // The grid point the pointer at client position (x, y) snaps to, as pointer tracking snaps.

@@ -17,7 +17,7 @@ void TCircuitDoc::CutSelection() {
 }
 
 bool TCircuitDoc::PasteCircuit(const QByteArray& bytes, std::optional<QPoint> at,
-                               const QString& label) {
+                               const QString& label, QString* refusal) {
     ResetLinkMode();
     QString component;
     switch (TClipboardCodec::Paste(*this, bytes, at, &component)) {
@@ -25,7 +25,7 @@ bool TCircuitDoc::PasteCircuit(const QByteArray& bytes, std::optional<QPoint> at
         GeometryChanged();
         break;
     case TClipboardCodec::TPasteStatus::UnknownKey:
-        FHost.MessageBox(UnknownKeyMessage(component), TMsgIcon::Error, mbOK);
+        if (refusal) *refusal = UnknownKeyMessage(component);
         return false;
     default:
         return false;

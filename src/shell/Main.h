@@ -308,6 +308,8 @@ private:
     void CreateEditActions();
     void CreateViewActions();
     void FocusDocument();
+    // Pastes `bytes` into the active document as PasteCircuit does; a refusal is shown.
+    void Paste(const QByteArray& bytes, std::optional<QPoint> at, const QString& label);
     void CreateToolBar(QWidget* panel);
     void CreateLeftPanel();
     void CreateStatusBar();

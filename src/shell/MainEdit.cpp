@@ -96,15 +96,21 @@ void TMainForm::ActPasteExecute() {
             at = ActivDoc->GridPointAt(client.x(), client.y());
         }
     }
-    if (ActivDoc->PasteCircuit(bytes, at, QStringLiteral("Paste"))) FocusDocument();
+    Paste(bytes, at, QStringLiteral("Paste"));
+}
+
+void TMainForm::Paste(const QByteArray& bytes, std::optional<QPoint> at, const QString& label) {
+    QString refusal;
+    if (ActivDoc->PasteCircuit(bytes, at, label, &refusal))
+        FocusDocument();
+    else if (!refusal.isEmpty())
+        AskMessage(refusal, TMsgIcon::Error, mbOK);
 }
 
 void TMainForm::ActDuplicateExecute() {
     if (!ActivDoc) return;
     const QByteArray bytes = TClipboardCodec::Encode(*ActivDoc);
-    if (!bytes.isEmpty() &&
-        ActivDoc->PasteCircuit(bytes, std::nullopt, QStringLiteral("Duplicate")))
-        FocusDocument();
+    if (!bytes.isEmpty()) Paste(bytes, std::nullopt, QStringLiteral("Duplicate"));
 }
 
 void TMainForm::FocusDocument() {

@@ -324,6 +324,13 @@ TEST_F(Clipboard, AComponentWhoseKeyTheLibraryLacksRefusesThePasteAndChangesNoth
     EXPECT_EQ(after.TreeSelected, before.TreeSelected);
     EXPECT_EQ(after.Modified, before.Modified);
     EXPECT_TRUE(r.N1->Selected());
+
+    // The Paste command's step gives the refusal back for the window to show, and shows nothing.
+    QString refusal;
+    EXPECT_FALSE(doc->PasteCircuit(bytes, QPoint(500, 500), QStringLiteral("Paste"), &refusal));
+    EXPECT_EQ(refusal, TCircuitDoc::UnknownKeyMessage(QStringLiteral("Widget1")));
+    EXPECT_TRUE(host.Messages.empty());
+    EXPECT_EQ(doc->SaveToBytes(), before.File);
 }
 
 TEST_F(Clipboard, DamagedBytesAreRefusedAndChangeNothing) {
