@@ -137,20 +137,18 @@ void BM_GenerateElementName(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateElementName)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
-// LoadDocToTree into the tree model of a freshly bound tree (binding and clearing not timed).
+// Showing a document in the tree: binding it (SetTreeView) and LoadDocToTree, as the window does
+// when a document becomes the active one.
 void BM_LoadDocToTree(benchmark::State& state) {
     TFileCircuit& c = Circuit();
     TDocTree tree;
     for (auto _ : state) {
-        state.PauseTiming();
         c.Kit.Doc->SetTreeView(&tree);
-        state.ResumeTiming();
         c.Kit.Doc->LoadDocToTree();
     }
     int items = 0;
-    for (QStandardItem* g : {c.Kit.Doc->InputsRoot(), c.Kit.Doc->OutputsRoot(),
-                             c.Kit.Doc->ComponentsRoot(), c.Kit.Doc->LinksRoot()})
-        items += g->rowCount();
+    for (TComponentType g : {ccInput, ccOutput, ccComponent, ccLink})
+        items += tree.rowCount(c.Kit.Doc->TreeGroup(g));
     c.Kit.Doc->SetTreeView(nullptr);
     state.counters["items"] = double(items);
     state.SetItemsProcessed(int64_t(state.iterations()) * items);

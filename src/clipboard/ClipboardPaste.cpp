@@ -8,7 +8,6 @@
 #include "files/DocTree.h"
 
 #include <QHash>
-#include <QItemSelection>
 #include <QSet>
 #include <algorithm>
 #include <climits>
@@ -83,10 +82,6 @@ private:
     QSet<QString> FUsed;
     QHash<QString, int64_t> FNext; // by prefix: the last number taken (0 before the first)
 };
-// What a tree item carries: the element or link it stands for.
-QVariant ItemData(void* p) {
-    return QVariant::fromValue(p);
-}
 } // namespace
 
 TPasteStatus TClipboardCodec::Paste(TCircuitDoc& doc, const QByteArray& bytes,
@@ -175,61 +170,48 @@ TPasteStatus TClipboardCodec::Paste(TCircuitDoc& doc, const QByteArray& bytes,
     for (QString& name : group.FCircuit.LinkListNames)
         name = namer.Fresh(name);
 
-    // 5. Into the document as the selection, each element and link with its tree item. The tree
-    //    takes each group's new items in one step and selects them as one range, the last item
-    //    current, which is what adding and Ctrl+clicking them one by one would leave (at a cost
-    //    that grows with the square of their number).
+    // 5. Into the document as the selection, each list's newcomers announced in one step. The
+    //    tree selects each group's new rows as one range, the last row current, which is what
+    //    adding and Ctrl+clicking them one by one would leave (at a cost that grows with the
+    //    square of their number).
     doc.ResetSelection();
-    TDocTree* tree = doc.FTree.View;
-    QItemSelection treeSelection;
-    QStandardItem* current = nullptr;
-    auto addItems = [&](QStandardItem* treeGroup, const QList<QStandardItem*>& items) {
-        if (items.isEmpty()) return;
-        tree->AddItems(treeGroup, items);
-        treeSelection.select(items.front()->index(), items.back()->index());
-        current = items.back();
+    TDocTree* tree = doc.TreeView();
+    auto announce = [&](TComponentType list, size_t before, size_t after) {
+        if (after == before) return;
+        doc.FCircuit.Notify(
+            {TCircuitChange::Inserted, list, int32_t(before), int32_t(after - before)});
+        if (tree) tree->SelectRows(list, int(before), int(after) - 1);
     };
-    auto moveIn = [&](auto& from, auto& to, auto& selected, QStandardItem* treeGroup, int image) {
-        QList<QStandardItem*> items;
+    auto moveIn = [&](auto& from, auto& to, auto& selected, TComponentType list) {
+        const size_t before = to.size();
         for (auto& e : from) {
             auto* p = e.get();
             p->SetHistId(0); // a newcomer to the document's history
             to.push_back(std::move(e));
             selected.push_back(p);
             p->SetSelected(true);
-            if (tree && treeGroup) {
-                p->SetTreeNode(tree->NewItem(p->Name(), ItemData(p), image));
-                items.append(p->TreeNode());
-            }
         }
         from.clear();
-        addItems(treeGroup, items);
+        announce(list, before, to.size());
     };
-    moveIn(group.FCircuit.InputList, doc.FCircuit.InputList, doc.FEdit.SelectedInputList,
-           doc.FTree.InputsRoot, 1);
+    moveIn(group.FCircuit.InputList, doc.FCircuit.InputList, doc.FEdit.SelectedInputList, ccInput);
     moveIn(group.FCircuit.OutputList, doc.FCircuit.OutputList, doc.FEdit.SelectedOutputList,
-           doc.FTree.OutputsRoot, 1);
+           ccOutput);
     moveIn(group.FCircuit.ComponentList, doc.FCircuit.ComponentList, doc.FEdit.SelectedCompList,
-           doc.FTree.ComponentsRoot, 0);
-    QList<QStandardItem*> linkItems;
+           ccComponent);
+    const size_t linksBefore = doc.FCircuit.LinkList.size();
     for (size_t i = 0; i < group.FCircuit.LinkList.size(); ++i) {
         TLink* link = group.FCircuit.LinkList[i].get();
         link->HistId = 0;
         for (PLinkNode n : link->Nodes)
             if (n) n->HistId = 0;
-        const QString& name = group.FCircuit.LinkListNames.at(qsizetype(i));
         doc.FCircuit.LinkList.push_back(std::move(group.FCircuit.LinkList[i]));
-        doc.FCircuit.LinkListNames.append(name);
+        doc.FCircuit.LinkListNames.append(group.FCircuit.LinkListNames.at(qsizetype(i)));
         doc.FEdit.SelectedLinkList.push_back(link);
-        if (tree && doc.FTree.LinksRoot) linkItems.append(tree->NewItem(name, ItemData(link), 2));
     }
     group.FCircuit.LinkList.clear();
     group.FCircuit.LinkListNames.clear();
-    addItems(doc.FTree.LinksRoot, linkItems);
-    if (current) {
-        tree->Selection().select(treeSelection, QItemSelectionModel::Select);
-        tree->Selection().setCurrentIndex(current->index(), QItemSelectionModel::NoUpdate);
-    }
+    announce(ccLink, linksBefore, doc.FCircuit.LinkList.size());
 
     // 6. Ready to drag, and the document changed.
     doc.CalcMoveDir();

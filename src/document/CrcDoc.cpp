@@ -13,9 +13,9 @@ TCircuitDoc::TCircuitDoc(TDocHost& host, TDocUse use) : FHost(host), FUse(use) {
 }
 
 TCircuitDoc::~TCircuitDoc() {
+    // The tree keeps its root and groups for the next document and lets go of this circuit.
+    if (FTree.View) FTree.View->SetOwner(nullptr);
     Clear();
-    // The tree keeps its items for the next document; it must not call back into this one.
-    if (FTree.View && FTree.View->Owner() == this) FTree.View->FOwner = nullptr;
 }
 
 void TCircuitDoc::Clear() {

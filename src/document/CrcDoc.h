@@ -19,6 +19,7 @@
 #include "rendering/CircuitPaint.h"
 #include "rendering/Viewport.h"
 
+#include <QModelIndex>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -29,7 +30,6 @@
 
 class TLibrary;
 class THistory;
-class QStandardItem;
 class TDocTree;
 class QPainter;
 class QRect;
@@ -82,6 +82,9 @@ public:
     // Marks an element selected and, when its tree item is not selected, adds the item to the
     // tree's selection as a Ctrl+click does. The caller keeps the selected lists.
     void SelectElement(TElement& element);
+    // Adds a link's tree item to the tree's selection as a Ctrl+click does. The caller keeps the
+    // selected lists.
+    void SelectLinkItem(const TLink& link);
     // Clears the element's selected mark and toggles its tree item off when it is selected.
     void UnSelectElement(TElement& element);
     // Gives every node of every selected link its move direction for the next drag.
@@ -119,31 +122,37 @@ public:
     const std::vector<bool>& InsertedFlags() const { return FFile.InsertedFlags; }
 
     // ---- document tree ----------------------------------------------------------------------
-    // Binds the document to `tree` (nullptr unbinds): the tree is emptied and gets the root
-    // "Circuit" with the groups "Inputs", "Outputs", "Components" and "Links", all expanded. A
-    // document that was bound to the tree before forgets its items.
+    // Binds the document to `tree` (nullptr unbinds): the tree shows the root "Circuit" with the
+    // groups "Inputs", "Outputs", "Components" and "Links", all expanded, and under them the
+    // circuit's lists, which it follows from then on. A document that was bound to the tree
+    // before is off it.
     void SetTreeView(TDocTree* tree);
     TDocTree* TreeView() const { return FTree.View; }
-    // Adds one item per input marker, output marker, component and link under its group, each
-    // list in its order, and binds markers and components to their items.
+    // Reads the circuit's lists into the tree anew (one item per input marker, output marker,
+    // component and link under its group, each list in its order).
     void LoadDocToTree();
-    // Adds an element's item under `parent` (a group item). `ptr` is the TIOMarker (ccInput,
-    // ccOutput), the TBaseComponent (ccComponent) or the TLink (ccLink); a marker or component is
-    // bound to the item and selected. Returns the item.
-    QStandardItem* AddElementToTree(QStandardItem* parent, const QString& text, void* ptr,
-                                    TComponentType type);
+    // The tree item of an element the editor has just added to the circuit (`ptr` is the
+    // TIOMarker for ccInput and ccOutput, the TBaseComponent for ccComponent, the TLink for
+    // ccLink): a marker's or component's item is selected. Returns the item (invalid off a tree).
+    QModelIndex AddElementToTree(TComponentType type, const void* ptr);
     // Turns a picked tree item into the document's selection: the element with the links on its
-    // pins, or the link; a root or group item selects nothing. Then prepares the move directions.
-    void SelectTreeNodeComponents(QStandardItem* item);
-    // Replaces the name of link `index` (the tree item's text is set by the caller).
+    // pins, or the link; a root or group item, or an item of another tree, selects nothing. Then
+    // prepares the move directions.
+    void SelectTreeNodeComponents(const QModelIndex& item);
+    // Replaces the name of link `index`; the tree shows the new name.
     void UpdateLinkName(int index, const QString& name);
+    // Renames an element of the document; the tree shows the new name, and painting reaches out
+    // as far as its new label. The caller repaints.
+    void RenameElement(TElement& element, const QString& name);
     // `prefix` followed by the smallest positive number that makes a name no input marker,
     // output marker, component or link carries (exact, case-sensitive).
     QString GenerateElementName(const QString& prefix) const;
-    QStandardItem* InputsRoot() const { return FTree.InputsRoot; }
-    QStandardItem* OutputsRoot() const { return FTree.OutputsRoot; }
-    QStandardItem* ComponentsRoot() const { return FTree.ComponentsRoot; }
-    QStandardItem* LinksRoot() const { return FTree.LinksRoot; }
+    // The group items of the tree the document is on (invalid off a tree).
+    QModelIndex TreeGroup(TComponentType group) const;
+    QModelIndex InputsRoot() const { return TreeGroup(ccInput); }
+    QModelIndex OutputsRoot() const { return TreeGroup(ccOutput); }
+    QModelIndex ComponentsRoot() const { return TreeGroup(ccComponent); }
+    QModelIndex LinksRoot() const { return TreeGroup(ccLink); }
 
     // ---- edit history -----------------------------------------------------------------------
     // Ends an editing step: a change of the circuit since the last step becomes one step of the
@@ -258,9 +267,6 @@ public:
     // file, undo and redo, pasting, building directly) calls this afterwards: the spatial index
     // behind the searches is built anew on its next use.
     void GeometryChanged() { ++FSpatial.Changes; }
-    // Whoever renames an element calls this afterwards, so that painting reaches out as far as
-    // its new label.
-    void ElementRenamed(const TElement& element);
     // Removes a link from the document: junctions of other links on it become plain end nodes,
     // its own junctions are cut out of the links they split, pin slots holding its nodes are
     // cleared; its tree item, name and list entry go, and it leaves the selection.
@@ -417,10 +423,9 @@ private:
     void RunCode();
     void StoreOutputs();
 
-    // document tree: a tree taken over by another document, or destroyed, makes this document
-    // forget its items (they are gone or belong to the other document now)
+    // document tree: a tree taken over by another document, or destroyed, takes itself off this
+    // document
     friend class TDocTree;
-    void ForgetTreeItems();
 
     // edit history: handlers open a scope; when the outermost one closes and no wire or drag is
     // under way, the edit is committed

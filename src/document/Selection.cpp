@@ -4,17 +4,23 @@
 
 #include "files/DocTree.h"
 
-#include <unordered_set>
+#include <algorithm>
+#include <vector>
 
 void TCircuitDoc::SelectElement(TElement& element) {
     element.SetSelected(true);
-    if (FTree.View && element.TreeNode()) FTree.View->SelectAdd(element.TreeNode());
+    if (FTree.View) FTree.View->SelectAdd(FTree.View->ItemOf(&element));
+}
+
+void TCircuitDoc::SelectLinkItem(const TLink& link) {
+    if (FTree.View) FTree.View->SelectAdd(FTree.View->ItemOf(&link));
 }
 
 void TCircuitDoc::UnSelectElement(TElement& element) {
     element.SetSelected(false);
-    if (FTree.View && element.TreeNode() && FTree.View->IsSelected(element.TreeNode()))
-        FTree.View->Toggle(element.TreeNode());
+    if (!FTree.View) return;
+    if (const QModelIndex item = FTree.View->ItemOf(&element); FTree.View->IsSelected(item))
+        FTree.View->Toggle(item);
 }
 
 void TCircuitDoc::ResetSelection() {
@@ -22,14 +28,16 @@ void TCircuitDoc::ResetSelection() {
         for (PLinkNode n : link->Nodes)
             if (n && !link->IsReference(n)) n->MoveDir = mdNone;
 
-    if (FTree.View && FTree.LinksRoot && !FEdit.SelectedLinkList.empty()) {
-        const std::unordered_set<const void*> selected(FEdit.SelectedLinkList.begin(),
-                                                       FEdit.SelectedLinkList.end());
-        for (int r = 0; r < FTree.LinksRoot->rowCount(); ++r) {
-            QStandardItem* item = FTree.LinksRoot->child(r);
-            if (selected.count(TDocTree::ItemPtr(item)) && FTree.View->IsSelected(item))
-                FTree.View->Toggle(item);
-        }
+    if (FTree.View && !FEdit.SelectedLinkList.empty()) {
+        // Toggled off in tree order, as a walk down the Links group would.
+        std::vector<QModelIndex> items;
+        for (const TLink* link : FEdit.SelectedLinkList)
+            if (const QModelIndex item = FTree.View->ItemOf(link); FTree.View->IsSelected(item))
+                items.push_back(item);
+        std::sort(items.begin(), items.end(),
+                  [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+        for (const QModelIndex& item : items)
+            FTree.View->Toggle(item);
     }
 
     for (TBaseComponent* c : FEdit.SelectedCompList)

@@ -1,24 +1,15 @@
 // Deleting the selection: its links first (so that no pin keeps a released node), then its
-// components and markers with their tree items.
+// components and markers.
 #include "document/CrcDoc.h"
 
 #include <algorithm>
 #include <unordered_set>
 
 namespace {
-// Removes the selected elements from `list` and destroys them, the last selected first.
+// Takes the selected elements of one list out of the circuit, the last selected destroyed first.
 template <class T>
-void DestroySelected(std::vector<std::unique_ptr<T>>& list, std::vector<T*>& selected) {
-    std::unordered_set<const T*> doomed(selected.begin(), selected.end());
-    std::vector<std::unique_ptr<T>> removed;
-    auto keep = std::stable_partition(list.begin(), list.end(),
-                                      [&](const auto& e) { return !doomed.count(e.get()); });
-    for (auto it = keep; it != list.end(); ++it)
-        removed.push_back(std::move(*it));
-    list.erase(keep, list.end());
-    for (auto it = selected.rbegin(); it != selected.rend(); ++it)
-        for (auto& e : removed)
-            if (e.get() == *it) e.reset();
+void DestroySelected(TCircuit& circuit, TComponentType list, std::vector<T*>& selected) {
+    circuit.RemoveElements(list, std::vector<const TElement*>(selected.begin(), selected.end()));
     selected.clear();
 }
 } // namespace
@@ -58,9 +49,9 @@ void TCircuitDoc::DeleteComponents() {
 
     const bool elements = !FEdit.SelectedCompList.empty() || !FEdit.SelectedInputList.empty() ||
                           !FEdit.SelectedOutputList.empty();
-    DestroySelected(FCircuit.ComponentList, FEdit.SelectedCompList);
-    DestroySelected(FCircuit.InputList, FEdit.SelectedInputList);
-    DestroySelected(FCircuit.OutputList, FEdit.SelectedOutputList);
+    DestroySelected(FCircuit, ccComponent, FEdit.SelectedCompList);
+    DestroySelected(FCircuit, ccInput, FEdit.SelectedInputList);
+    DestroySelected(FCircuit, ccOutput, FEdit.SelectedOutputList);
     // Elements after a removed one moved down a place: the spatial index is built anew (removed
     // links saw to that themselves).
     if (elements) GeometryChanged();

@@ -53,8 +53,7 @@ void TCircuitDoc::SelectAll() {
     }
     for (size_t i = 0; i < FCircuit.LinkList.size(); ++i) {
         FEdit.SelectedLinkList.push_back(FCircuit.LinkList[i].get());
-        if (FTree.View && FTree.View->Owner() == this && FTree.LinksRoot)
-            if (QStandardItem* item = FTree.LinksRoot->child(int(i))) FTree.View->SelectAdd(item);
+        if (FTree.View) FTree.View->SelectAdd(FTree.View->Item(ccLink, int(i)));
     }
     CalcMoveDir();
     // The selection is remembered with the state, so an undo right after brings it back too.

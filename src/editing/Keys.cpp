@@ -44,8 +44,8 @@ void TCircuitDoc::BackToSelectTool() {
 void TCircuitDoc::DeleteSelection() {
     BackToSelectTool();
     DeleteComponents();
-    if (FTree.View && FTree.View->Owner() == this) {
-        const QList<QStandardItem*> items = FTree.View->SelectedItems();
+    if (FTree.View) {
+        const QModelIndexList items = FTree.View->SelectedItems();
         for (auto it = items.rbegin(); it != items.rend(); ++it)
             FTree.View->Toggle(*it);
         FTree.View->SelectAdd(FTree.View->FirstItem());

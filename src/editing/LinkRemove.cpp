@@ -74,14 +74,10 @@ void TCircuitDoc::EraseLink(size_t index) {
     // the index knows has it built anew anyway.
     if (index + 1 < FCircuit.LinkList.size()) GeometryChanged();
     TLink* link = FCircuit.LinkList[index].get();
-    if (FTree.View && FTree.LinksRoot && int(index) < FTree.LinksRoot->rowCount())
-        FTree.LinksRoot->removeRow(int(index));
-    if (qsizetype(index) < FCircuit.LinkListNames.size())
-        FCircuit.LinkListNames.removeAt(qsizetype(index));
     FEdit.SelectedLinkList.erase(
         std::remove(FEdit.SelectedLinkList.begin(), FEdit.SelectedLinkList.end(), link),
         FEdit.SelectedLinkList.end());
-    FCircuit.LinkList.erase(FCircuit.LinkList.begin() + std::ptrdiff_t(index));
+    FCircuit.RemoveLink(index);
     // The link being drawn is gone: drawing ends.
     if (FEdit.CurLink == link) {
         FEdit.CurLink = nullptr;

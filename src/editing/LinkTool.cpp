@@ -56,13 +56,10 @@ void TCircuitDoc::LinkPress() {
 
 void TCircuitDoc::StartLink() {
     if (FHost.HighlightingLink()) ResetLinkColors();
-    auto link = std::make_unique<TLink>();
-    TLink* l = link.get();
-    const QString name = GenerateElementName(QStringLiteral("Link"));
-    AddElementToTree(FTree.LinksRoot, name, l, ccLink);
-    FCircuit.LinkListNames.append(name);
+    TLink* l =
+        &FCircuit.AddLink(std::make_unique<TLink>(), GenerateElementName(QStringLiteral("Link")));
+    AddElementToTree(ccLink, l);
     PLinkNode node = NewNode(FEdit.MovX, FEdit.MovY, l);
-    FCircuit.LinkList.push_back(std::move(link));
     FEdit.CurLink = l;
     l->Nodes.push_back(node);
     // The first node may land on a free pin or inside another link; drawing goes on either way.

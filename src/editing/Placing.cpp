@@ -11,8 +11,6 @@ void TCircuitDoc::PlaceElement(int32_t code, Qt::KeyboardModifiers shift) {
     ResetSelection();
     const int c = FCircuit.CellSize;
     TElement* element = nullptr;
-    void* item = nullptr; // what the tree item carries: the marker or the component itself
-    QStandardItem* group = nullptr;
     TComponentType kind = ccComponent;
     if (IsMarkerCode(code)) {
         auto marker = std::make_unique<TIOMarker>(code, c);
@@ -23,27 +21,21 @@ void TCircuitDoc::PlaceElement(int32_t code, Qt::KeyboardModifiers shift) {
         const bool input = IsInputMarkerCode(code);
         marker->SetName(
             GenerateElementName(input ? QStringLiteral("Input") : QStringLiteral("Output")));
-        TIOMarker* m = marker.get();
-        (input ? FCircuit.InputList : FCircuit.OutputList).push_back(std::move(marker));
+        TIOMarker* m = &FCircuit.AddMarker(std::move(marker));
         (input ? FEdit.SelectedInputList : FEdit.SelectedOutputList).push_back(m);
         element = m;
-        item = m;
-        group = input ? FTree.InputsRoot : FTree.OutputsRoot;
         kind = input ? ccInput : ccOutput;
     } else {
         const TLibComponent& rec = reg[size_t(code)];
         auto component = std::make_unique<TBaseComponent>(code, rec);
         component->SetPosition(FEdit.MovX, FEdit.MovY);
         component->SetName(GenerateElementName(rec.ClassName));
-        TBaseComponent* cmp = component.get();
-        FCircuit.ComponentList.push_back(std::move(component));
+        TBaseComponent* cmp = &FCircuit.AddComponent(std::move(component));
         FEdit.SelectedCompList.push_back(cmp);
         element = cmp;
-        item = cmp;
-        group = FTree.ComponentsRoot;
     }
     SelectElement(*element);
-    AddElementToTree(group, element->Name(), item, kind);
+    AddElementToTree(kind, element);
 
     // With Ctrl held the palette keeps the element, so that every press places another one.
     if (!(shift & Qt::ControlModifier)) BackToSelectTool();

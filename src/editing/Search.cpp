@@ -130,7 +130,8 @@ const TBoxGrid& TCircuitDoc::Spatial(TIndexKind kind) const {
     return g;
 }
 
-void TCircuitDoc::ElementRenamed(const TElement& e) {
+void TCircuitDoc::RenameElement(TElement& e, const QString& name) {
+    FCircuit.RenameElement(e, name);
     const TIndexKind kind = !e.IsMarker()                  ? ikComponents
                             : IsInputMarkerCode(e.LibID()) ? ikInputs
                                                            : ikOutputs;

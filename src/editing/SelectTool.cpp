@@ -56,8 +56,7 @@ void TCircuitDoc::SelectPress() {
     FEdit.MovSelect = true;
     if (!SelectionIntersect(FEdit.RectFrom, FEdit.RectTo)) {
         ResetSelection();
-        if (FTree.View && FTree.View->Owner() == this)
-            FTree.View->SelectAdd(FTree.View->FirstItem());
+        if (FTree.View) FTree.View->SelectAdd(FTree.View->FirstItem());
         FHost.HideInspector(this);
         FEdit.MovSelect = false;
     }
@@ -77,10 +76,9 @@ void TCircuitDoc::AddLinkToSelection(TLink* link) {
                      FEdit.SelectedLinkList.end())
         return;
     FEdit.SelectedLinkList.push_back(link);
-    if (!FTree.View || !FTree.LinksRoot) return;
+    if (!FTree.View) return;
     const int64_t row = IndexOf(ikLinks, link);
-    QStandardItem* item = row >= 0 ? FTree.LinksRoot->child(int(row)) : nullptr;
-    if (item && !FTree.View->IsSelected(item)) FTree.View->SelectAdd(item);
+    if (row >= 0) FTree.View->SelectAdd(FTree.View->Item(ccLink, int(row)));
 }
 
 void TCircuitDoc::SelectInRect(QPoint from, QPoint to) {
@@ -91,11 +89,9 @@ void TCircuitDoc::SelectInRect(QPoint from, QPoint to) {
     auto addLink = [&](TLink* link, int64_t row) {
         if (!link || !selectedLinks.insert(link).second) return;
         FEdit.SelectedLinkList.push_back(link);
-        if (!FTree.View || !FTree.LinksRoot) return;
+        if (!FTree.View) return;
         if (row < 0) row = IndexOf(ikLinks, link);
-        if (QStandardItem* item = row >= 0 ? FTree.LinksRoot->child(int(row)) : nullptr;
-            item && !FTree.View->IsSelected(item))
-            FTree.View->SelectAdd(item);
+        if (row >= 0) FTree.View->SelectAdd(FTree.View->Item(ccLink, int(row)));
     };
     auto addPinLinks = [&](const TElement& e) {
         if (e.IsMarker() && e.MainNode()) addLink(e.MainNode()->OwnerLink, -1);

@@ -175,6 +175,8 @@ TCircuitDoc::TLoadStatus TCircuitDoc::LoadFromBytes(const QByteArray& data,
         }
         reader.MoveInto(FCircuit.LinkList, FCircuit.LinkListNames, FCircuit.ComponentList,
                         FCircuit.InputList, FCircuit.OutputList, FFile.InsertedFlags);
+        for (TComponentType list : {ccInput, ccOutput, ccComponent, ccLink})
+            FCircuit.Notify({TCircuitChange::Reset, list});
     }
 #ifdef WB_CHECK_INVARIANTS
     // The reader checks what it reads as it goes; checking builds also hold the circuit to every

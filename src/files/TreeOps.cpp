@@ -4,13 +4,10 @@
 #include "files/DocTree.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
-QVariant PtrData(const void* p) {
-    return QVariant::fromValue(const_cast<void*>(p));
-}
-
 template <class T> T* FindIn(const std::vector<std::unique_ptr<T>>& list, const void* p) {
     for (const auto& e : list)
         if (e.get() == p) return e.get();
@@ -22,81 +19,43 @@ template <class T> void AddOnce(std::vector<T*>& list, T* p) {
 }
 } // namespace
 
-void TCircuitDoc::ForgetTreeItems() {
-    for (const auto& e : FCircuit.InputList)
-        e->SetTreeNode(nullptr);
-    for (const auto& e : FCircuit.OutputList)
-        e->SetTreeNode(nullptr);
-    for (const auto& e : FCircuit.ComponentList)
-        e->SetTreeNode(nullptr);
-    FTree.InputsRoot = FTree.OutputsRoot = FTree.ComponentsRoot = FTree.LinksRoot = nullptr;
-}
-
 void TCircuitDoc::SetTreeView(TDocTree* tree) {
-    if (FTree.View && FTree.View != tree && FTree.View->Owner() == this)
-        FTree.View->SetOwner(nullptr);
-    // The items are about to go: whoever filled the tree (this document included) forgets them.
-    if (tree) tree->SetOwner(nullptr);
-    ForgetTreeItems();
+    if (FTree.View && FTree.View != tree) FTree.View->SetOwner(nullptr);
     FTree.View = tree;
     if (!tree) return;
     tree->SetOwner(this);
-    tree->Clear();
-    QStandardItem* root = tree->AddItem(nullptr, QStringLiteral("Circuit"), QVariant(), -1);
-    FTree.InputsRoot = tree->AddItem(root, QStringLiteral("Inputs"), int(ccInput), -1);
-    FTree.OutputsRoot = tree->AddItem(root, QStringLiteral("Outputs"), int(ccOutput), -1);
-    FTree.ComponentsRoot = tree->AddItem(root, QStringLiteral("Components"), int(ccComponent), -1);
-    FTree.LinksRoot = tree->AddItem(root, QStringLiteral("Links"), int(ccLink), -1);
+    tree->ShowGroups();
     tree->ExpandAll();
 }
 
 void TCircuitDoc::LoadDocToTree() {
-    if (!FTree.View || !FTree.InputsRoot) return;
-    auto addElements = [this](QStandardItem* group, const auto& list, int image) {
-        QList<QStandardItem*> items;
-        items.reserve(qsizetype(list.size()));
-        for (const auto& e : list) {
-            QStandardItem* item = FTree.View->NewItem(e->Name(), PtrData(e.get()), image);
-            e->SetTreeNode(item);
-            items.append(item);
-        }
-        FTree.View->AddItems(group, items);
-    };
-    addElements(FTree.InputsRoot, FCircuit.InputList, 1);
-    addElements(FTree.OutputsRoot, FCircuit.OutputList, 1);
-    addElements(FTree.ComponentsRoot, FCircuit.ComponentList, 0);
-    QList<QStandardItem*> links;
-    links.reserve(qsizetype(FCircuit.LinkList.size()));
-    for (size_t i = 0; i < FCircuit.LinkList.size(); ++i)
-        links.append(FTree.View->NewItem(i < size_t(FCircuit.LinkListNames.size())
-                                             ? FCircuit.LinkListNames.at(qsizetype(i))
-                                             : QString(),
-                                         PtrData(FCircuit.LinkList[i].get()), 2));
-    FTree.View->AddItems(FTree.LinksRoot, links);
+    // The tree shows the circuit's lists as they are: here they are read anew.
+    if (FTree.View) FTree.View->ReloadRows();
 }
 
-QStandardItem* TCircuitDoc::AddElementToTree(QStandardItem* parent, const QString& text, void* ptr,
-                                             TComponentType type) {
-    if (!FTree.View || !parent) return nullptr;
-    static constexpr int images[] = {1, 1, 0, 2}; // by TComponentType
-    const int image = type <= ccLink ? images[type] : -1;
-    QStandardItem* item = FTree.View->AddItem(parent, text, PtrData(ptr), image);
-    TElement* element = nullptr;
-    if (type == ccInput || type == ccOutput)
-        element = static_cast<TIOMarker*>(ptr);
-    else if (type == ccComponent)
-        element = static_cast<TBaseComponent*>(ptr);
-    if (element) {
-        element->SetTreeNode(item);
-        SelectElement(*element);
+QModelIndex TCircuitDoc::AddElementToTree(TComponentType type, const void* ptr) {
+    if (!FTree.View) return {};
+    QModelIndex item;
+    if (type == ccInput || type == ccOutput) {
+        item = FTree.View->ItemOf(static_cast<const TIOMarker*>(ptr));
+    } else if (type == ccComponent) {
+        item = FTree.View->ItemOf(static_cast<const TBaseComponent*>(ptr));
+    } else if (type == ccLink) {
+        return FTree.View->ItemOf(static_cast<const TLink*>(ptr));
     }
+    if (item.isValid()) FTree.View->SelectAdd(item);
     return item;
 }
 
-void TCircuitDoc::SelectTreeNodeComponents(QStandardItem* item) {
+QModelIndex TCircuitDoc::TreeGroup(TComponentType group) const {
+    return FTree.View ? FTree.View->Group(group) : QModelIndex();
+}
+
+void TCircuitDoc::SelectTreeNodeComponents(const QModelIndex& item) {
     ResetSelection();
-    QStandardItem* group = item ? item->parent() : nullptr;
-    const void* p = TDocTree::ItemPtr(item);
+    // Only an object's item of this document's tree names something to select.
+    const int group = FTree.View && item.model() == FTree.View ? TDocTree::GroupOf(item) : -1;
+    const void* p = group >= 0 ? TDocTree::ItemPtr(item) : nullptr;
     // Links on a marker's or component's pins: the link that owns each pin node.
     auto addPinLinks = [this](const TElement& e) {
         if (e.MainNode() && e.IsMarker()) AddOnce(FEdit.SelectedLinkList, e.MainNode()->OwnerLink);
@@ -105,24 +64,23 @@ void TCircuitDoc::SelectTreeNodeComponents(QStandardItem* item) {
         for (PLinkNode n : e.Output())
             if (n) AddOnce(FEdit.SelectedLinkList, n->OwnerLink);
     };
-    if (!group || !p) {
+    if (!p) {
         // The root or a group item: nothing to select.
-    } else if (group == FTree.InputsRoot || group == FTree.OutputsRoot) {
-        auto& list = group == FTree.InputsRoot ? FCircuit.InputList : FCircuit.OutputList;
-        auto& selected =
-            group == FTree.InputsRoot ? FEdit.SelectedInputList : FEdit.SelectedOutputList;
+    } else if (group == ccInput || group == ccOutput) {
+        auto& list = group == ccInput ? FCircuit.InputList : FCircuit.OutputList;
+        auto& selected = group == ccInput ? FEdit.SelectedInputList : FEdit.SelectedOutputList;
         if (TIOMarker* m = FindIn(list, p)) {
             AddOnce(selected, m);
             SelectElement(*m);
             addPinLinks(*m);
         }
-    } else if (group == FTree.ComponentsRoot) {
+    } else if (group == ccComponent) {
         if (TBaseComponent* c = FindIn(FCircuit.ComponentList, p)) {
             AddOnce(FEdit.SelectedCompList, c);
             SelectElement(*c);
             addPinLinks(*c);
         }
-    } else if (group == FTree.LinksRoot) {
+    } else if (group == ccLink) {
         if (TLink* l = FindIn(FCircuit.LinkList, p)) AddOnce(FEdit.SelectedLinkList, l);
     }
     CalcMoveDir();
@@ -130,7 +88,7 @@ void TCircuitDoc::SelectTreeNodeComponents(QStandardItem* item) {
 }
 
 void TCircuitDoc::UpdateLinkName(int index, const QString& name) {
-    if (index >= 0 && index < FCircuit.LinkListNames.size()) FCircuit.LinkListNames[index] = name;
+    if (index >= 0) FCircuit.RenameLink(size_t(index), name);
 }
 
 QString TCircuitDoc::GenerateElementName(const QString& prefix) const {

@@ -9,10 +9,8 @@
 #include "history/History.h"
 
 #include "document/CrcDoc.h"
-#include "files/DocTree.h"
 #include "library/Lib.h"
 
-#include <QStandardItem>
 #include <algorithm>
 #include <unordered_map>
 
@@ -104,10 +102,6 @@ size_t RecBytes(const TElemRec& r) {
 }
 size_t RecBytes(const TLinkRec& r) {
     return size_t(r.Name.capacity()) * 2 + VecBytes(r.Nodes);
-}
-
-QVariant PtrData(const void* p) {
-    return QVariant::fromValue(const_cast<void*>(p));
 }
 } // namespace
 
@@ -639,82 +633,21 @@ void THistory::Apply(TStep& step, bool undo) {
             if (const int row = rowOfLink(id); row >= 0 && row < d.FCircuit.LinkListNames.size())
                 d.FCircuit.LinkListNames[row] = ref.Links[id].Name;
 
-    // 5. The tree follows: rows of removed elements go with them (their destructors), rows of
-    //    added ones are inserted where their lists hold them, link rows likewise.
-    TDocTree* tree =
-        d.FTree.View && d.FTree.View->Owner() == &d && d.FTree.InputsRoot ? d.FTree.View : nullptr;
-    for (auto& e : goneElems)
-        if (!tree) e->SetTreeNode(nullptr);
-    goneElems.clear();
-    if (tree) {
-        for (TElement* e : renamed)
-            if (e->TreeNode()) e->TreeNode()->setText(e->Name());
-        auto syncGroup = [&](QStandardItem* group, const auto& list, int image) {
-            // Survivors keep their relative order, so inserting the new rows in ascending
-            // positions puts every row where its element stands; anything else is rebuilt.
-            bool ok = true;
-            for (size_t i = 0; i < list.size() && ok; ++i) {
-                TElement* e = list[i].get();
-                if (e->TreeNode()) continue;
-                if (int(i) > group->rowCount()) {
-                    ok = false;
-                    break;
-                }
-                QStandardItem* item = tree->NewItem(e->Name(), PtrData(e), image);
-                group->insertRow(int(i), item);
-                e->SetTreeNode(item);
-            }
-            ok = ok && group->rowCount() == int(list.size());
-            for (size_t i = 0; i < list.size() && ok; ++i)
-                ok = list[i]->TreeNode() == group->child(int(i));
-            if (ok) return;
-            for (const auto& e : list)
-                e->SetTreeNode(nullptr);
-            group->removeRows(0, group->rowCount());
-            QList<QStandardItem*> items;
-            for (const auto& e : list) {
-                QStandardItem* item = tree->NewItem(e->Name(), PtrData(e.get()), image);
-                e->SetTreeNode(item);
-                items.append(item);
-            }
-            tree->AddItems(group, items);
-        };
-        if (orderChanged[lsComps]) syncGroup(d.FTree.ComponentsRoot, d.FCircuit.ComponentList, 0);
-        if (orderChanged[lsInputs]) syncGroup(d.FTree.InputsRoot, d.FCircuit.InputList, 1);
-        if (orderChanged[lsOutputs]) syncGroup(d.FTree.OutputsRoot, d.FCircuit.OutputList, 1);
-        if (orderChanged[lsLinks]) {
-            QStandardItem* group = d.FTree.LinksRoot;
-            const std::vector<uint32_t>& now = ref.Order[lsLinks];
-            std::vector<uint8_t> alive(FLinkPtr.size(), 0), had(FLinkPtr.size(), 0);
-            for (uint32_t id : now)
-                alive[id] = 1;
-            for (uint32_t id : oldLinkOrder)
-                had[id] = 1;
-            // Rows of removed links, from the last up; then rows of added links, from the first.
-            bool ok = group->rowCount() == int(oldLinkOrder.size());
-            for (size_t i = oldLinkOrder.size(); ok && i-- > 0;)
-                if (!alive[oldLinkOrder[i]]) group->removeRow(int(i));
-            for (size_t i = 0; ok && i < now.size(); ++i)
-                if (!had[now[i]])
-                    group->insertRow(int(i),
-                                     tree->NewItem(d.FCircuit.LinkListNames.at(qsizetype(i)),
-                                                   PtrData(FLinkPtr[now[i]]), 2));
-            ok = ok && group->rowCount() == int(now.size());
-            for (size_t i = 0; ok && i < now.size(); ++i)
-                ok = TDocTree::ItemPtr(group->child(int(i))) == FLinkPtr[now[i]];
-            if (!ok) {
-                group->removeRows(0, group->rowCount());
-                QList<QStandardItem*> items;
-                for (size_t i = 0; i < now.size(); ++i)
-                    items.append(tree->NewItem(d.FCircuit.LinkListNames.at(qsizetype(i)),
-                                               PtrData(FLinkPtr[now[i]]), 2));
-                tree->AddItems(group, items);
-            }
-        }
-        for (uint32_t id : renamedLinks)
-            if (const int row = rowOfLink(id); row >= 0 && row < d.FTree.LinksRoot->rowCount())
-                d.FTree.LinksRoot->child(row)->setText(ref.Links[id].Name);
+    // 5. Whoever shows the lists hears what changed: a list in another order is read anew, a
+    //    list with renamed objects is read again. Then the removed elements go.
+    static constexpr TComponentType kListOf[lsCount] = {ccComponent, ccInput, ccOutput, ccLink};
+    bool namesChanged[lsCount] = {false, false, false, !renamedLinks.empty()};
+    for (const TElement* e : renamed)
+        namesChanged[!e->IsMarker()                  ? lsComps
+                     : IsInputMarkerCode(e->LibID()) ? lsInputs
+                                                     : lsOutputs] = true;
+    for (int k = 0; k < lsCount; ++k) {
+        if (orderChanged[k])
+            d.FCircuit.Notify({TCircuitChange::Reset, kListOf[k]});
+        else if (namesChanged[k])
+            d.FCircuit.Notify({TCircuitChange::Renamed, kListOf[k], -1, 0});
     }
+    goneElems.clear();
 
     // 6. Removed links and nodes go, and the records with them; a link releases no node here.
     for (auto& l : goneLinks) {
@@ -756,9 +689,7 @@ void THistory::Apply(TStep& step, bool undo) {
         TLink* l = id < FLinkPtr.size() ? FLinkPtr[id] : nullptr;
         if (!l) continue;
         d.FEdit.SelectedLinkList.push_back(l);
-        if (tree)
-            if (const int row = rowOfLink(id); row >= 0 && row < d.FTree.LinksRoot->rowCount())
-                tree->SelectAdd(d.FTree.LinksRoot->child(row));
+        d.SelectLinkItem(*l);
     }
     ref.Sel = sel;
     d.CalcMoveDir();

@@ -9,9 +9,34 @@
 #include <memory>
 #include <vector>
 
+// A change of one of a circuit's four lists (TComponentType names the list: the input markers,
+// the output markers, the components or the links): rows First .. First + Count - 1 were
+// inserted, removed or renamed; Reset says the list may differ in any way (read it again).
+struct TCircuitChange {
+    enum TKind : uint8_t { Inserted, Removed, Renamed, Reset };
+    TKind Kind = Reset;
+    TComponentType List = ccInput;
+    int32_t First = 0;
+    int32_t Count = 0;
+};
+
+// Whoever shows a circuit's lists (the document tree) hears of every change after it is made.
+class TCircuitObserver {
+public:
+    virtual void CircuitChanged(const TCircuitChange& change) = 0;
+
+protected:
+    ~TCircuitObserver() = default;
+};
+
 // The markers, components and links of a circuit and the links' names (entry i names link i).
 // The circuit owns every element and link in its lists and, through the links, every node
-// (see TLink for who owns a junction). Its lists are edited by the document's editing code.
+// (see TLink for who owns a junction).
+//
+// Membership and names change through the edit calls below, which tell the observers. Code that
+// rebuilds the lists wholesale (reading a file, undo and redo, pasting) writes them directly and
+// then tells the observers itself (Notify), once per list it changed; the wires' node graph is
+// edited by the document's editing code.
 //
 // Node numbers: NumberNodes gives every node of the circuit a number from 0 to NodeCount() - 1
 // (TLinkNode::Index), the key of the per-node tables a compiled program keeps. A node keeps its
@@ -22,7 +47,10 @@
 class TCircuit {
 public:
     TCircuit() = default;
-    ~TCircuit() { Clear(); }
+    ~TCircuit() {
+        FObservers.clear(); // nobody may hear of the lists going with the circuit
+        Clear();
+    }
     TCircuit(const TCircuit&) = delete;
     TCircuit& operator=(const TCircuit&) = delete;
 
@@ -34,9 +62,34 @@ public:
     std::vector<std::unique_ptr<TLink>> LinkList;
     QStringList LinkListNames;
 
-    // Releases every link with its nodes, then the components and markers. Their tree items are
-    // left to whoever keeps the tree.
+    // Releases every link with its nodes, then the components and markers; each list is Reset.
     void Clear();
+
+    // ---- edits that tell the observers ----------------------------------------------------------
+    // Appends a marker to the input or output list (by its code) or a component to the component
+    // list, and returns it.
+    TIOMarker& AddMarker(std::unique_ptr<TIOMarker> marker);
+    TBaseComponent& AddComponent(std::unique_ptr<TBaseComponent> component);
+    // Appends a link and its name.
+    TLink& AddLink(std::unique_ptr<TLink> link, const QString& name);
+    // Destroys link `index` and removes its name; its nodes must have been released already.
+    void RemoveLink(size_t index);
+    // Removes these elements of one list (markers or components) and destroys them, the last
+    // given first; the others keep their order.
+    void RemoveElements(TComponentType list, const std::vector<const TElement*>& elements);
+    // Renames an element of the circuit, or link `index` (an index off the list changes nothing).
+    void RenameElement(TElement& element, const QString& name);
+    void RenameLink(size_t index, const QString& name);
+    // The list an element belongs in, by its code.
+    static TComponentType ListOf(const TElement& element);
+
+    // ---- observers
+    // -------------------------------------------------------------------------------- Watching a
+    // circuit does not change it: a const circuit takes observers too.
+    void AddObserver(TCircuitObserver* observer) const;
+    void RemoveObserver(TCircuitObserver* observer) const;
+    // Tells every observer of a change made directly to the lists.
+    void Notify(const TCircuitChange& change) const;
 
     // Numbers the nodes anew: each link's own nodes in list order (a junction where its main link
     // holds it), then each component's tracing node.
@@ -54,4 +107,5 @@ private:
     }
 
     uint32_t FNodeCount = 0;
+    mutable std::vector<TCircuitObserver*> FObservers;
 };

@@ -1,16 +1,14 @@
-// What placed components and IO markers share: position, code, pins, selection, tree item, name.
+// What placed components and IO markers share: position, code, pins, selection, name.
 #pragma once
 
 #include "model/LinkNode.h"
 
 #include <QString>
 
-class QStandardItem;
-
 class TElement {
 public:
-    // Removes the element's tree item when it has one; the nodes on its pins are left alone.
-    virtual ~TElement();
+    // The nodes on its pins are left alone: their links release them.
+    virtual ~TElement() = default;
     TElement(const TElement&) = delete;
     TElement& operator=(const TElement&) = delete;
 
@@ -37,8 +35,6 @@ public:
 
     const QString& Name() const { return FName; }
     void SetName(const QString& name) { FName = name; }
-    QStandardItem* TreeNode() const { return FTreeNode; }
-    void SetTreeNode(QStandardItem* item) { FTreeNode = item; }
 
     // Selection flag only; the document keeps its tree selection in step (see TCircuitDoc).
     void SetSelected(bool s) { FSelected = s; }
@@ -57,7 +53,6 @@ protected:
     TLinkCollection FInput;
     TLinkCollection FOutput;
     bool FSelected = false;
-    QStandardItem* FTreeNode = nullptr;
     QString FName;
     uint32_t FHistId = 0;
 

@@ -134,12 +134,8 @@ int TMainForm::ExecDialog(QDialog& dialog) {
 // ---- tree panel ---------------------------------------------------------------------------------
 
 void TMainForm::TreeViewChange() {
-    QStandardItem* item = FDocTree->CurrentItem();
-    if (!item || TDocTree::Level(item) != 2 || !item->parent()) {
-        ObjectInspector->HideInspector();
-        return;
-    }
-    const int kind = item->parent()->data(TDocTree::DataRole).toInt();
+    const QModelIndex item = FDocTree->CurrentItem();
+    const int kind = TDocTree::GroupOf(item);
     if (kind < ccInput || kind > ccLink) {
         ObjectInspector->HideInspector();
         return;
@@ -149,8 +145,8 @@ void TMainForm::TreeViewChange() {
 
 void TMainForm::TreeSelect() {
     if (!ActivDoc || FDocTree->SelectedItems().isEmpty()) return;
-    QStandardItem* item = FDocTree->CurrentItem();
-    if (item && TDocTree::Level(item) == 2)
+    const QModelIndex item = FDocTree->CurrentItem();
+    if (TDocTree::Level(item) == 2)
         ActivDoc->SelectTreeNodeComponents(item);
     else
         ActivDoc->ResetSelection();

@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStandardItem>
 #include <algorithm>
 #include <cstdlib>
 
@@ -285,16 +284,12 @@ void TObjectInspector::EditChange(const QString& text) {
         if (FObjType == ccLink) {
             const int index = LinkIndex(*doc, FObject);
             if (index < 0) return;
-            if (QStandardItem* links = doc->LinksRoot())
-                if (QStandardItem* item = links->child(index)) item->setText(text);
             doc->UpdateLinkName(index, text);
         } else {
             TElement* el = FObjType == ccComponent
                                ? static_cast<TElement*>(static_cast<TBaseComponent*>(FObject))
                                : static_cast<TElement*>(static_cast<TIOMarker*>(FObject));
-            el->SetName(text);
-            doc->ElementRenamed(*el);
-            if (el->TreeNode()) el->TreeNode()->setText(text);
+            doc->RenameElement(*el, text);
             doc->DocRepaint();
         }
         FValue[0] = text;

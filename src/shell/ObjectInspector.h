@@ -11,7 +11,6 @@
 class QComboBox;
 class QFrame;
 class QLineEdit;
-class QStandardItem;
 class TCircuitDoc;
 
 enum TRecType { rtText, rtReadOnly, rtBool };

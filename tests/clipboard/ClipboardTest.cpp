@@ -279,7 +279,7 @@ struct TSnapshot {
     std::vector<TBaseComponent*> Selected;
     std::vector<TLink*> SelectedLinks;
     QStringList TreeComponents, TreeLinks;
-    QList<QStandardItem*> TreeSelected;
+    QModelIndexList TreeSelected;
     bool Modified;
 };
 
@@ -475,11 +475,11 @@ TEST_F(Clipboard, ThePastedGroupIsTheSelectionAndDragsWithItsWires) {
     for (const TLink* l : pastedLinks)
         EXPECT_TRUE(TreeSelected(l));
     for (const TBaseComponent* c : pastedComps)
-        EXPECT_TRUE(tree.IsSelected(c->TreeNode()));
-    EXPECT_EQ(tree.CurrentItem(), doc->LinksRoot()->child(int(doc->LinkList().size()) - 1));
+        EXPECT_TRUE(tree.IsSelected(tree.ItemOf(c)));
+    EXPECT_EQ(tree.CurrentItem(), tree.Item(ccLink, int(doc->LinkList().size()) - 1));
     EXPECT_FALSE(r.N1->Selected());
     EXPECT_FALSE(TreeSelected(r.W2));
-    EXPECT_FALSE(tree.IsSelected(r.N1->TreeNode()));
+    EXPECT_FALSE(tree.IsSelected(tree.ItemOf(r.N1)));
 
     // A drag of the pasted N1 takes the whole group, wires attached.
     std::vector<Pts> linkPoints;

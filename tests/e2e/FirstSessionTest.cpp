@@ -375,8 +375,8 @@ protected:
     // Picks `e` in the document tree; the inspector then shows it.
     void PickInTree(const TElement& e) {
         QTreeView* tree = Form->TreeView();
-        ASSERT_NE(e.TreeNode(), nullptr);
-        const QModelIndex index = Form->DocTree()->Model().indexFromItem(e.TreeNode());
+        const QModelIndex index = Form->DocTree()->ItemOf(&e);
+        ASSERT_TRUE(index.isValid());
         tree->scrollTo(index);
         const QRect r = tree->visualRect(index);
         ASSERT_TRUE(r.isValid());
@@ -404,7 +404,7 @@ protected:
         ASSERT_NE(edit, nullptr);
         TypeOver(edit, name);
         EXPECT_EQ(e.Name(), name);
-        EXPECT_EQ(e.TreeNode()->text(), name);
+        EXPECT_EQ(TDocTree::Text(Form->DocTree()->ItemOf(&e)), name);
     }
     // Sets a 1-bit input through the inspector's "Value" row.
     void SetInput(TIOMarker& m, bool value) {

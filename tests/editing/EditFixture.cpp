@@ -119,12 +119,12 @@ bool EditTest::LinkSelected(const TLink* link) const {
 
 bool EditTest::TreeSelected(const TLink* link) const {
     const int i = LinkIndex(link);
-    return i >= 0 && tree.IsSelected(doc->LinksRoot()->child(i));
+    return i >= 0 && tree.IsSelected(tree.Item(ccLink, i));
 }
 
-QStringList EditTest::Texts(const QStandardItem* group) const {
+QStringList EditTest::Texts(const QModelIndex& group) const {
     QStringList t;
-    for (int r = 0; r < group->rowCount(); ++r)
-        t << group->child(r)->text();
+    for (int r = 0; r < tree.rowCount(group); ++r)
+        t << TDocTree::Text(tree.index(r, 0, group));
     return t;
 }

@@ -71,5 +71,6 @@ protected:
     int LinkIndex(const TLink* link) const;
     bool LinkSelected(const TLink* link) const;
     bool TreeSelected(const TLink* link) const;
-    QStringList Texts(const QStandardItem* group) const;
+    // The texts of a tree group's rows (a group item of `tree`).
+    QStringList Texts(const QModelIndex& group) const;
 };

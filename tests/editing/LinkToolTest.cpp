@@ -16,7 +16,7 @@ TEST_F(Links, APressThenARightPressLeavesNoLinkAndTheNameIsFreeAgain) {
     Click(100, 100, Qt::RightButton);
     EXPECT_TRUE(doc->LinkList().empty());
     EXPECT_TRUE(doc->LinkListNames().isEmpty());
-    EXPECT_EQ(doc->LinksRoot()->rowCount(), 0);
+    EXPECT_EQ(tree.rowCount(doc->LinksRoot()), 0);
     EXPECT_EQ(doc->LinkMode(), lmCreate);
     EXPECT_EQ(doc->Tool(), ecSelect);
     Wire({{200, 200}});

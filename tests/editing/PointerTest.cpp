@@ -155,7 +155,7 @@ TEST_F(Pointer, PlacesEachKindOfElementAtTheSnappedPointNamedSelectedAndInTheTre
         Move(103, 98);
         Press(103, 98);
         TElement* e = nullptr;
-        QStandardItem* group = nullptr;
+        QModelIndex group;
         if (c.Input) {
             ASSERT_EQ(doc->InputList().size(), 1u);
             e = doc->InputList()[0].get();
@@ -181,10 +181,11 @@ TEST_F(Pointer, PlacesEachKindOfElementAtTheSnappedPointNamedSelectedAndInTheTre
         EXPECT_TRUE(e->Selected());
         EXPECT_EQ(ConnectionPoint(*e, c.Output, 0, host.Lib, 10), c.FirstPin);
         EXPECT_EQ(e->Input().size() + e->Output().size(), c.Pins);
-        ASSERT_EQ(group->rowCount(), 1);
-        EXPECT_EQ(group->child(0)->text(), QLatin1String(c.Name));
-        EXPECT_EQ(e->TreeNode(), group->child(0));
-        EXPECT_TRUE(tree.IsSelected(group->child(0)));
+        ASSERT_EQ(tree.rowCount(group), 1);
+        const QModelIndex item = tree.index(0, 0, group);
+        EXPECT_EQ(TDocTree::Text(item), QLatin1String(c.Name));
+        EXPECT_EQ(tree.ItemOf(e), item);
+        EXPECT_TRUE(tree.IsSelected(item));
         // Without Ctrl the palette returns to the selection tool.
         EXPECT_EQ(doc->Tool(), ecSelect);
         Release();
@@ -195,7 +196,7 @@ TEST_F(Pointer, APlacementEmptiesTheSelectionFirst) {
     TIOMarker* a = PlaceInput({100, 100});
     TIOMarker* b = PlaceInput({100, 200});
     EXPECT_FALSE(a->Selected());
-    EXPECT_FALSE(tree.IsSelected(a->TreeNode()));
+    EXPECT_FALSE(tree.IsSelected(tree.ItemOf(a)));
     EXPECT_EQ(doc->SelectedInputList(), std::vector<TIOMarker*>{b});
 }
 

@@ -39,7 +39,7 @@ TEST_F(Selecting, AClickOnEmptySpaceEmptiesTheSelectionAndHidesTheInspector) {
     EXPECT_FALSE(w.Gate->Selected());
     EXPECT_EQ(host.InspectorHides, hides + 1);
     EXPECT_TRUE(tree.IsSelected(tree.FirstItem()));
-    EXPECT_FALSE(tree.IsSelected(w.Gate->TreeNode()));
+    EXPECT_FALSE(tree.IsSelected(tree.ItemOf(w.Gate)));
     Release();
     EXPECT_FALSE(doc->Moving());
     EXPECT_TRUE(doc->SelectedCompList().empty() && doc->SelectedInputList().empty() &&
@@ -52,7 +52,7 @@ TEST_F(Selecting, AClickOnAnElementSelectsItWithTheWiresOnItsPins) {
     Click(310, 100);
     EXPECT_EQ(doc->SelectedCompList(), std::vector<TBaseComponent*>{w.Gate});
     EXPECT_EQ(doc->SelectedLinkList(), (std::vector<TLink*>{w.ToGate, w.FromGate}));
-    EXPECT_TRUE(tree.IsSelected(w.Gate->TreeNode()));
+    EXPECT_TRUE(tree.IsSelected(tree.ItemOf(w.Gate)));
     EXPECT_TRUE(TreeSelected(w.ToGate));
     EXPECT_TRUE(TreeSelected(w.FromGate));
     EXPECT_FALSE(w.In->Selected());
@@ -158,8 +158,8 @@ TEST_F(Selecting, DeletingAGateTakesTheWiresOnItsPinsAndFreesThePinsAtTheirOther
     EXPECT_TRUE(doc->ComponentList().empty());
     EXPECT_TRUE(doc->LinkList().empty());
     EXPECT_TRUE(doc->LinkListNames().isEmpty());
-    EXPECT_EQ(doc->LinksRoot()->rowCount(), 0);
-    EXPECT_EQ(doc->ComponentsRoot()->rowCount(), 0);
+    EXPECT_EQ(tree.rowCount(doc->LinksRoot()), 0);
+    EXPECT_EQ(tree.rowCount(doc->ComponentsRoot()), 0);
     EXPECT_EQ(Slot(build.In(w.In)), nullptr);
     EXPECT_EQ(Slot(build.In(w.Out)), nullptr);
     EXPECT_EQ(doc->InputList().size(), 1u);
@@ -194,7 +194,7 @@ TEST_F(Selecting, DeleteWithNothingSelectedRemovesNothingButResetsPaletteTreeAnd
     EXPECT_EQ(doc->Tool(), ecSelect);
     EXPECT_EQ(host.OperationResets, resets + 1);
     EXPECT_EQ(host.InspectorHides, hides + 1);
-    EXPECT_EQ(tree.SelectedItems(), QList<QStandardItem*>{tree.FirstItem()});
+    EXPECT_EQ(tree.SelectedItems(), QModelIndexList{tree.FirstItem()});
     (void)w;
 }
 

@@ -9,41 +9,39 @@
 #include <random>
 
 namespace {
-// The names under each tree group, and whether every element's item is the row it stands in.
+// The names under each tree group, and whether every row stands for the object at its place.
 QStringList TreeProblems(const TCircuitDoc& doc) {
     QStringList out;
-    auto group = [&](const QStandardItem* g, const auto& list, const char* what) {
-        if (g->rowCount() != int(list.size())) {
-            out << QStringLiteral("%1: %2 rows for %3 elements")
+    const TDocTree& tree = *doc.TreeView();
+    auto group = [&](TComponentType g, const auto& list, const QStringList* names,
+                     const char* what) {
+        const QModelIndex parent = doc.TreeGroup(g);
+        if (tree.rowCount(parent) != int(list.size())) {
+            out << QStringLiteral("%1: %2 rows for %3 objects")
                        .arg(QLatin1String(what))
-                       .arg(g->rowCount())
+                       .arg(tree.rowCount(parent))
                        .arg(list.size());
             return;
         }
         for (size_t i = 0; i < list.size(); ++i) {
-            const QStandardItem* item = g->child(int(i));
-            if (list[i]->TreeNode() != item || item->text() != list[i]->Name() ||
-                TDocTree::ItemPtr(item) != list[i].get())
+            const QModelIndex item = tree.index(int(i), 0, parent);
+            QString name;
+            if constexpr (std::is_same_v<std::decay_t<decltype(*list[i])>, TLink>)
+                name = names->at(qsizetype(i));
+            else
+                name = list[i]->Name();
+            if (TDocTree::Text(item) != name || TDocTree::ItemPtr(item) != list[i].get() ||
+                tree.ItemOf(list[i].get()) != item)
                 out << QStringLiteral("%1 row %2 is not %3")
                            .arg(QLatin1String(what))
                            .arg(i)
-                           .arg(list[i]->Name());
+                           .arg(name);
         }
     };
-    group(doc.InputsRoot(), doc.InputList(), "Inputs");
-    group(doc.OutputsRoot(), doc.OutputList(), "Outputs");
-    group(doc.ComponentsRoot(), doc.ComponentList(), "Components");
-    const QStandardItem* links = doc.LinksRoot();
-    if (links->rowCount() != int(doc.LinkList().size())) {
-        out << QStringLiteral("Links: %1 rows for %2 links")
-                   .arg(links->rowCount())
-                   .arg(doc.LinkList().size());
-    } else {
-        for (size_t i = 0; i < doc.LinkList().size(); ++i)
-            if (TDocTree::ItemPtr(links->child(int(i))) != doc.LinkList()[i].get() ||
-                links->child(int(i))->text() != doc.LinkListNames().at(qsizetype(i)))
-                out << QStringLiteral("Links row %1 is not its link").arg(i);
-    }
+    group(ccInput, doc.InputList(), nullptr, "Inputs");
+    group(ccOutput, doc.OutputList(), nullptr, "Outputs");
+    group(ccComponent, doc.ComponentList(), nullptr, "Components");
+    group(ccLink, doc.LinkList(), &doc.LinkListNames(), "Links");
     return out;
 }
 
@@ -56,8 +54,7 @@ protected:
         EXPECT_TRUE(tree.isEmpty()) << tree.join(QLatin1Char('\n')).toStdString();
     }
     void Rename(TElement* e, const QString& name) {
-        e->SetName(name);
-        if (e->TreeNode()) e->TreeNode()->setText(name);
+        doc->RenameElement(*e, name);
         doc->CommitEdit();
     }
 };
@@ -337,7 +334,6 @@ protected:
                 const int i = Pick(0, int(doc->LinkList().size()) - 1);
                 const QString name = QStringLiteral("Net%1").arg(Pick(0, 99));
                 doc->UpdateLinkName(i, name);
-                doc->LinksRoot()->child(i)->setText(name);
                 doc->CommitEdit();
             }
             break;

@@ -5,7 +5,9 @@
 #include "support/FakeHost.h"
 #include "support/SampleCircuit.h"
 
+#include <QAbstractItemModelTester>
 #include <gtest/gtest.h>
+#include <type_traits>
 
 namespace {
 class DocTree : public ::testing::Test {
@@ -14,43 +16,83 @@ protected:
     TCircuitDoc doc{host};
     TDocTree tree;
 
-    static QStringList Texts(const QStandardItem* parent) {
+    QStringList Texts(const QModelIndex& parent) const {
         QStringList t;
-        for (int r = 0; r < parent->rowCount(); ++r)
-            t << parent->child(r)->text();
+        for (int r = 0; r < tree.rowCount(parent); ++r)
+            t << TDocTree::Text(tree.index(r, 0, parent));
         return t;
     }
-    static int Image(const QStandardItem* item) { return item->data(TDocTree::ImageRole).toInt(); }
+    static int Image(const QModelIndex& item) { return item.data(TDocTree::ImageRole).toInt(); }
+
+    // What differs between the tree's groups and the document's lists: row counts, names, the
+    // object each row stands for, and the row the tree finds for each object.
+    QStringList Differences() const {
+        QStringList out;
+        auto group = [&](TComponentType g, const auto& list, const QStringList* names) {
+            const QModelIndex parent = doc.TreeGroup(g);
+            if (tree.rowCount(parent) != int(list.size())) {
+                out << QStringLiteral("group %1: %2 rows, %3 objects")
+                           .arg(int(g))
+                           .arg(tree.rowCount(parent))
+                           .arg(list.size());
+                return;
+            }
+            for (size_t i = 0; i < list.size(); ++i) {
+                const QModelIndex item = tree.index(int(i), 0, parent);
+                QString name;
+                if constexpr (std::is_same_v<std::decay_t<decltype(*list[i])>, TLink>)
+                    name = names->at(qsizetype(i));
+                else
+                    name = list[i]->Name();
+                if (TDocTree::Text(item) != name || TDocTree::ItemPtr(item) != list[i].get() ||
+                    tree.ItemOf(list[i].get()) != item)
+                    out << QStringLiteral("group %1 row %2 (%3)").arg(int(g)).arg(i).arg(name);
+            }
+        };
+        group(ccInput, doc.InputList(), nullptr);
+        group(ccOutput, doc.OutputList(), nullptr);
+        group(ccComponent, doc.ComponentList(), nullptr);
+        group(ccLink, doc.LinkList(), &doc.LinkListNames());
+        return out;
+    }
 };
 
 TEST_F(DocTree, ANewDocumentShowsTheRootAndItsFourGroupsExpanded) {
     int expandRequests = 0;
     QObject::connect(&tree, &TDocTree::ExpandAllRequested, [&] { ++expandRequests; });
-    tree.AddItem(nullptr, QStringLiteral("left over"), QVariant(), -1);
+    EXPECT_EQ(tree.rowCount(), 0); // nothing before a document is shown
+    TFakeHost otherHost;
+    TCircuitDoc other(otherHost);
+    BuildSampleCircuit(other);
+    other.SetTreeView(&tree); // left over when the new document takes the tree
     doc.SetTreeView(&tree);
     EXPECT_EQ(doc.TreeView(), &tree);
     EXPECT_EQ(tree.Owner(), &doc);
-    ASSERT_EQ(tree.Model().rowCount(), 1);
-    QStandardItem* root = tree.FirstItem();
-    EXPECT_EQ(root->text(), QStringLiteral("Circuit"));
-    EXPECT_FALSE(root->data(TDocTree::DataRole).isValid());
+    EXPECT_EQ(other.TreeView(), nullptr);
+    ASSERT_EQ(tree.rowCount(), 1);
+    const QModelIndex root = tree.FirstItem();
+    EXPECT_EQ(root, tree.index(0, 0));
+    EXPECT_EQ(TDocTree::Text(root), QStringLiteral("Circuit"));
+    EXPECT_FALSE(root.data(TDocTree::DataRole).isValid());
     EXPECT_EQ(Image(root), -1);
     EXPECT_EQ(Texts(root), (QStringList{"Inputs", "Outputs", "Components", "Links"}));
-    const QStandardItem* groups[] = {doc.InputsRoot(), doc.OutputsRoot(), doc.ComponentsRoot(),
-                                     doc.LinksRoot()};
+    const QModelIndex groups[] = {doc.InputsRoot(), doc.OutputsRoot(), doc.ComponentsRoot(),
+                                  doc.LinksRoot()};
     for (int g = 0; g < 4; ++g) {
-        EXPECT_EQ(groups[g], root->child(g));
-        EXPECT_EQ(groups[g]->data(TDocTree::DataRole).toInt(), g); // ccInput .. ccLink
+        EXPECT_EQ(groups[g], tree.index(g, 0, root));
+        EXPECT_EQ(groups[g].parent(), root);
+        EXPECT_EQ(groups[g].data(TDocTree::DataRole).toInt(), g); // ccInput .. ccLink
         EXPECT_EQ(Image(groups[g]), -1);
-        EXPECT_EQ(groups[g]->rowCount(), 0);
-        EXPECT_TRUE(groups[g]->data(TDocTree::ExpandedRole).toBool());
+        EXPECT_EQ(tree.rowCount(groups[g]), 0);
+        EXPECT_TRUE(groups[g].data(TDocTree::ExpandedRole).toBool());
         EXPECT_EQ(TDocTree::Level(groups[g]), 1);
+        EXPECT_EQ(TDocTree::ItemPtr(groups[g]), nullptr);
     }
-    EXPECT_TRUE(root->data(TDocTree::ExpandedRole).toBool());
-    EXPECT_EQ(expandRequests, 1);
+    EXPECT_TRUE(root.data(TDocTree::ExpandedRole).toBool());
+    EXPECT_EQ(expandRequests, 2);
 }
 
-TEST_F(DocTree, LoadDocToTreeListsEveryElementInOrderWithBackReferences) {
+TEST_F(DocTree, TheTreeListsEveryElementInOrder) {
     TSampleCircuit s = BuildSampleCircuit(doc);
     doc.SetTreeView(&tree);
     doc.LoadDocToTree();
@@ -60,46 +102,121 @@ TEST_F(DocTree, LoadDocToTreeListsEveryElementInOrderWithBackReferences) {
     EXPECT_EQ(Texts(doc.ComponentsRoot()), (QStringList{"And1", "Not1", "Xor1", "Or1"}));
     EXPECT_EQ(Texts(doc.LinksRoot()), doc.LinkListNames());
     for (size_t i = 0; i < doc.InputList().size(); ++i) {
-        QStandardItem* item = doc.InputsRoot()->child(int(i));
-        EXPECT_EQ(doc.InputList()[i]->TreeNode(), item);
+        const QModelIndex item = tree.index(int(i), 0, doc.InputsRoot());
+        EXPECT_EQ(tree.ItemOf(doc.InputList()[i].get()), item);
         EXPECT_EQ(TDocTree::ItemPtr(item), doc.InputList()[i].get());
+        EXPECT_EQ(TDocTree::Level(item), 2);
+        EXPECT_EQ(TDocTree::GroupOf(item), int(ccInput));
         EXPECT_EQ(Image(item), 1);
     }
-    EXPECT_EQ(s.Out8->TreeNode(), doc.OutputsRoot()->child(1));
-    EXPECT_EQ(Image(s.Out8->TreeNode()), 1);
-    EXPECT_EQ(s.Xor->TreeNode(), doc.ComponentsRoot()->child(2));
-    EXPECT_EQ(Image(s.Xor->TreeNode()), 0);
-    for (int r = 0; r < doc.LinksRoot()->rowCount(); ++r) {
-        EXPECT_EQ(TDocTree::ItemPtr(doc.LinksRoot()->child(r)), doc.LinkList()[size_t(r)].get());
-        EXPECT_EQ(Image(doc.LinksRoot()->child(r)), 2);
+    EXPECT_EQ(tree.ItemOf(s.Out8), tree.index(1, 0, doc.OutputsRoot()));
+    EXPECT_EQ(Image(tree.ItemOf(s.Out8)), 1);
+    EXPECT_EQ(tree.ItemOf(s.Xor), tree.index(2, 0, doc.ComponentsRoot()));
+    EXPECT_EQ(Image(tree.ItemOf(s.Xor)), 0);
+    for (int r = 0; r < tree.rowCount(doc.LinksRoot()); ++r) {
+        const QModelIndex item = tree.index(r, 0, doc.LinksRoot());
+        EXPECT_EQ(TDocTree::ItemPtr(item), doc.LinkList()[size_t(r)].get());
+        EXPECT_EQ(Image(item), 2);
+        EXPECT_EQ(tree.rowCount(item), 0);
     }
     EXPECT_TRUE(tree.SelectedItems().isEmpty());
 
-    doc.LoadDocToTree(); // nothing is cleared first
-    EXPECT_EQ(doc.InputsRoot()->rowCount(), 8);
-    EXPECT_EQ(s.In1->TreeNode(), doc.InputsRoot()->child(4));
+    // The tree shows the lists as they are: reading them again adds nothing.
+    doc.LoadDocToTree();
+    EXPECT_EQ(Differences().join('\n').toStdString(), "");
 }
 
-TEST_F(DocTree, AddElementToTreeBindsAndSelectsMarkersAndComponents) {
+TEST_F(DocTree, AddElementToTreeSelectsMarkersAndComponents) {
     TSampleCircuit s = BuildSampleCircuit(doc);
     doc.SetTreeView(&tree);
-    QStandardItem* m = doc.AddElementToTree(doc.OutputsRoot(), "Output9", s.Out16, ccOutput);
-    QStandardItem* c = doc.AddElementToTree(doc.ComponentsRoot(), "Or1", s.Or, ccComponent);
-    QStandardItem* l = doc.AddElementToTree(doc.LinksRoot(), "Link1", s.Free, ccLink);
-    EXPECT_EQ(m->parent(), doc.OutputsRoot());
-    EXPECT_EQ(m->text(), QStringLiteral("Output9"));
-    EXPECT_EQ(s.Out16->TreeNode(), m);
-    EXPECT_EQ(s.Or->TreeNode(), c);
+    const QModelIndex m = doc.AddElementToTree(ccOutput, s.Out16);
+    const QModelIndex c = doc.AddElementToTree(ccComponent, s.Or);
+    const QModelIndex l = doc.AddElementToTree(ccLink, s.Free);
+    EXPECT_EQ(m.parent(), doc.OutputsRoot());
+    EXPECT_EQ(TDocTree::Text(m), s.Out16->Name());
+    EXPECT_EQ(tree.ItemOf(s.Out16), m);
+    EXPECT_EQ(tree.ItemOf(s.Or), c);
     EXPECT_EQ(Image(m), 1);
     EXPECT_EQ(Image(c), 0);
     EXPECT_EQ(Image(l), 2);
-    EXPECT_TRUE(s.Out16->Selected());
-    EXPECT_TRUE(s.Or->Selected());
     EXPECT_TRUE(tree.IsSelected(m));
     EXPECT_TRUE(tree.IsSelected(c));
     EXPECT_FALSE(tree.IsSelected(l));
     EXPECT_EQ(TDocTree::ItemPtr(l), s.Free);
     EXPECT_EQ(tree.CurrentItem(), c);
+}
+
+// ---- the tree follows the circuit ------------------------------------------------------------
+
+// Every edit of the lists reaches the tree as it happens, checked against the lists and by Qt's
+// own model checker (which stops the program on a broken rule).
+TEST_F(DocTree, TheTreeFollowsEveryChangeOfTheLists) {
+    BuildSampleCircuit(doc);
+    const QByteArray sample = doc.SaveToBytes();
+    // Read, so that the history starts from the sample.
+    ASSERT_EQ(doc.LoadFromBytes(sample), TCircuitDoc::TLoadStatus::Ok);
+    struct {
+        TBaseComponent *Not, *Xor;
+    } s{doc.ComponentList()[1].get(), doc.ComponentList()[2].get()};
+    ASSERT_EQ(s.Xor->Name(), QStringLiteral("Xor1"));
+    doc.SetTreeView(&tree);
+    doc.LoadDocToTree();
+    QAbstractItemModelTester checker(&tree, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    auto same = [&](const char* after) {
+        EXPECT_EQ(Differences().join('\n').toStdString(), "") << after;
+    };
+
+    doc.RenameElement(*s.Xor, QStringLiteral("Parity"));
+    doc.UpdateLinkName(3, QStringLiteral("Carry"));
+    doc.CommitEdit();
+    same("renaming");
+    EXPECT_EQ(TDocTree::Text(tree.ItemOf(s.Xor)), QStringLiteral("Parity"));
+
+    // Deleting a component in the middle of its list, with the links on its pins.
+    doc.SelectTreeNodeComponents(tree.ItemOf(s.Not));
+    doc.DeleteComponents();
+    doc.CommitEdit();
+    same("deleting");
+    EXPECT_EQ(Texts(doc.ComponentsRoot()), (QStringList{"And1", "Parity", "Or1"}));
+
+    ASSERT_TRUE(doc.PasteCircuit(sample, QPoint(600, 600), QStringLiteral("Paste")));
+    same("pasting");
+    ASSERT_TRUE(doc.Undo());
+    same("undoing the paste");
+    ASSERT_TRUE(doc.Undo());
+    same("undoing the delete");
+    ASSERT_TRUE(doc.Undo());
+    same("undoing the renames");
+    EXPECT_EQ(TDocTree::Text(tree.ItemOf(s.Xor)), QStringLiteral("Xor1"));
+    ASSERT_TRUE(doc.Redo());
+    ASSERT_TRUE(doc.Redo());
+    same("redoing");
+
+    ASSERT_EQ(doc.LoadFromBytes(sample), TCircuitDoc::TLoadStatus::Ok);
+    same("reading a file");
+    doc.Clear();
+    same("clearing");
+    EXPECT_EQ(tree.rowCount(doc.InputsRoot()), 0);
+}
+
+TEST_F(DocTree, RowsAppearAndGoWithTheElementsOfTheCircuitAlone) {
+    const TGateIds g = RegisterTestGates(host.Lib);
+    doc.SetTreeView(&tree);
+    QAbstractItemModelTester checker(&tree, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    TCircuit& circuit = TCircuitBuilder(doc).Circuit();
+    std::vector<const TElement*> gates;
+    for (int i = 0; i < 6; ++i) {
+        auto c = std::make_unique<TBaseComponent>(g.And, host.Lib.RegComponents()[size_t(g.And)]);
+        c->SetName(QStringLiteral("G%1").arg(i));
+        gates.push_back(&circuit.AddComponent(std::move(c)));
+    }
+    EXPECT_EQ(Texts(doc.ComponentsRoot()), (QStringList{"G0", "G1", "G2", "G3", "G4", "G5"}));
+    // Rows 1, 2 and 4 go: two runs, each announced while the rows above it are still known.
+    circuit.RemoveElements(ccComponent, {gates[4], gates[1], gates[2]});
+    EXPECT_EQ(Texts(doc.ComponentsRoot()), (QStringList{"G0", "G3", "G5"}));
+    EXPECT_EQ(tree.ItemOf(gates[5]).row(), 2);
+    circuit.RenameElement(*const_cast<TElement*>(gates[3]), QStringLiteral("Mid"));
+    EXPECT_EQ(Texts(doc.ComponentsRoot()), (QStringList{"G0", "Mid", "G5"}));
 }
 
 // ---- picking an item in the tree -------------------------------------------------------------
@@ -116,8 +233,8 @@ protected:
 };
 
 TEST_F(TreePick, ALinkItemSelectsThatLinkOnly) {
-    doc.SelectTreeNodeComponents(s.And->TreeNode());
-    doc.SelectTreeNodeComponents(doc.LinksRoot()->child(8));
+    doc.SelectTreeNodeComponents(tree.ItemOf(s.And));
+    doc.SelectTreeNodeComponents(tree.index(8, 0, doc.LinksRoot()));
     EXPECT_EQ(doc.SelectedLinkList(), TLinks{s.Free});
     EXPECT_TRUE(doc.SelectedCompList().empty());
     EXPECT_FALSE(s.And->Selected());
@@ -126,18 +243,18 @@ TEST_F(TreePick, ALinkItemSelectsThatLinkOnly) {
 }
 
 TEST_F(TreePick, AOneBitInputMarkerComesWithTheWireOnItsPin) {
-    doc.SelectTreeNodeComponents(s.In1->TreeNode());
+    doc.SelectTreeNodeComponents(tree.ItemOf(s.In1));
     EXPECT_EQ(doc.SelectedInputList(), std::vector<TIOMarker*>{s.In1});
     EXPECT_TRUE(s.In1->Selected());
-    EXPECT_TRUE(tree.IsSelected(s.In1->TreeNode()));
+    EXPECT_TRUE(tree.IsSelected(tree.ItemOf(s.In1)));
     EXPECT_EQ(doc.SelectedLinkList(), TLinks{doc.LinkList()[0].get()});
     EXPECT_EQ(CheckInvariants(doc).join('\n').toStdString(), "");
 }
 
 TEST_F(TreePick, AMultiBitMarkerComesWithTheWiresOnAllItsPins) {
-    doc.SelectTreeNodeComponents(s.In8->TreeNode());
+    doc.SelectTreeNodeComponents(tree.ItemOf(s.In8));
     EXPECT_EQ(doc.SelectedLinkList(), (TLinks{doc.LinkList()[1].get(), doc.LinkList()[3].get()}));
-    doc.SelectTreeNodeComponents(s.Out8->TreeNode());
+    doc.SelectTreeNodeComponents(tree.ItemOf(s.Out8));
     EXPECT_EQ(doc.SelectedOutputList(), std::vector<TIOMarker*>{s.Out8});
     EXPECT_TRUE(doc.SelectedInputList().empty());
     EXPECT_FALSE(s.In8->Selected());
@@ -145,20 +262,20 @@ TEST_F(TreePick, AMultiBitMarkerComesWithTheWiresOnAllItsPins) {
 }
 
 TEST_F(TreePick, AComponentComesWithEachOfItsWiresOnce) {
-    doc.SelectTreeNodeComponents(s.And->TreeNode());
+    doc.SelectTreeNodeComponents(tree.ItemOf(s.And));
     EXPECT_EQ(doc.SelectedCompList(), std::vector<TBaseComponent*>{s.And});
     EXPECT_EQ(doc.SelectedLinkList(),
               (TLinks{doc.LinkList()[0].get(), doc.LinkList()[1].get(), doc.LinkList()[2].get()}));
-    doc.SelectTreeNodeComponents(s.Or->TreeNode()); // one wire on two of its pins
+    doc.SelectTreeNodeComponents(tree.ItemOf(s.Or)); // one wire on two of its pins
     EXPECT_EQ(doc.SelectedLinkList(), TLinks{s.Loop});
-    doc.SelectTreeNodeComponents(s.Xor->TreeNode()); // two pins unconnected
+    doc.SelectTreeNodeComponents(tree.ItemOf(s.Xor)); // two pins unconnected
     EXPECT_EQ(doc.SelectedLinkList(), TLinks{s.ToJunction});
     EXPECT_EQ(CheckInvariants(doc).join('\n').toStdString(), "");
 }
 
 TEST_F(TreePick, TheRootAndTheGroupsSelectNothing) {
-    for (QStandardItem* item : {tree.FirstItem(), doc.InputsRoot(), doc.LinksRoot()}) {
-        doc.SelectTreeNodeComponents(s.Not->TreeNode());
+    for (const QModelIndex& item : {tree.FirstItem(), doc.InputsRoot(), doc.LinksRoot()}) {
+        doc.SelectTreeNodeComponents(tree.ItemOf(s.Not));
         ASSERT_FALSE(doc.SelectedLinkList().empty());
         const int repaints = host.Repaints;
         doc.SelectTreeNodeComponents(item);
@@ -167,7 +284,7 @@ TEST_F(TreePick, TheRootAndTheGroupsSelectNothing) {
         EXPECT_FALSE(s.Not->Selected());
         EXPECT_GT(host.Repaints, repaints);
     }
-    doc.SelectTreeNodeComponents(nullptr);
+    doc.SelectTreeNodeComponents(QModelIndex());
     EXPECT_TRUE(doc.SelectedLinkList().empty());
 }
 
@@ -178,34 +295,38 @@ TEST_F(TreePick, AnItemOfAnotherDocumentSelectsNothing) {
     TDocTree otherTree;
     other.SetTreeView(&otherTree);
     other.LoadDocToTree();
-    doc.SelectTreeNodeComponents(other.InputList()[0]->TreeNode());
+    doc.SelectTreeNodeComponents(otherTree.ItemOf(other.InputList()[0].get()));
     EXPECT_TRUE(doc.SelectedInputList().empty());
     EXPECT_TRUE(doc.SelectedLinkList().empty());
 }
 
 // ---- one tree, several documents -------------------------------------------------------------
 
-TEST_F(DocTree, ADocumentForgetsItsItemsWhenAnotherTakesTheTree) {
+TEST_F(DocTree, ADocumentIsOffTheTreeWhenAnotherTakesIt) {
     TSampleCircuit s = BuildSampleCircuit(doc);
     doc.SetTreeView(&tree);
     doc.LoadDocToTree();
-    doc.SelectTreeNodeComponents(s.And->TreeNode());
+    doc.SelectTreeNodeComponents(tree.ItemOf(s.And));
     {
         TFakeHost otherHost;
         TCircuitDoc other(otherHost);
         other.SetTreeView(&tree);
         EXPECT_EQ(tree.Owner(), &other);
         EXPECT_EQ(doc.TreeView(), nullptr);
-        EXPECT_EQ(doc.LinksRoot(), nullptr);
-        EXPECT_EQ(s.And->TreeNode(), nullptr);
+        EXPECT_FALSE(doc.LinksRoot().isValid());
+        EXPECT_FALSE(tree.ItemOf(s.And).isValid());
         doc.ResetSelection(); // reaches no item of the other document
         EXPECT_FALSE(s.And->Selected());
+        doc.UpdateLinkName(0, QStringLiteral("Renamed")); // the other document's tree hears nothing
+        EXPECT_EQ(tree.rowCount(other.LinksRoot()), 0);
     }
     EXPECT_EQ(tree.Owner(), nullptr);
-    EXPECT_EQ(tree.Model().rowCount(), 1); // the closed document's empty tree stays shown
+    EXPECT_EQ(tree.rowCount(), 1); // the closed document's empty tree stays shown
+    EXPECT_EQ(tree.rowCount(tree.Group(ccLink)), 0);
     doc.SetTreeView(&tree);
     doc.LoadDocToTree();
-    EXPECT_EQ(s.And->TreeNode(), doc.ComponentsRoot()->child(0));
+    EXPECT_EQ(tree.ItemOf(s.And), tree.index(0, 0, doc.ComponentsRoot()));
+    EXPECT_EQ(Texts(doc.LinksRoot()).front(), QStringLiteral("Renamed"));
 }
 
 TEST_F(DocTree, ADestroyedTreeIsForgotten) {
@@ -216,9 +337,11 @@ TEST_F(DocTree, ADestroyedTreeIsForgotten) {
         doc.LoadDocToTree();
     }
     EXPECT_EQ(doc.TreeView(), nullptr);
-    EXPECT_EQ(s.Xor->TreeNode(), nullptr);
-    doc.SelectTreeNodeComponents(nullptr);
-    EXPECT_EQ(doc.AddElementToTree(nullptr, "x", s.Xor, ccComponent), nullptr);
+    EXPECT_FALSE(doc.ComponentsRoot().isValid());
+    doc.SelectTreeNodeComponents(QModelIndex());
+    EXPECT_FALSE(doc.AddElementToTree(ccComponent, s.Xor).isValid());
+    doc.RenameElement(*s.Xor, QStringLiteral("Still fine")); // no tree to tell
+    EXPECT_EQ(s.Xor->Name(), QStringLiteral("Still fine"));
 }
 
 // ---- names -----------------------------------------------------------------------------------

@@ -109,10 +109,12 @@ protected:
         doc.SetTreeView(&tree);
         doc.LoadDocToTree();
     }
-    QStandardItem* LinkItem(const TLink* l) {
-        for (int r = 0; r < doc.LinksRoot()->rowCount(); ++r)
-            if (TDocTree::ItemPtr(doc.LinksRoot()->child(r)) == l) return doc.LinksRoot()->child(r);
-        return nullptr;
+    QModelIndex LinkItem(const TLink* l) {
+        for (int r = 0; r < tree.rowCount(doc.LinksRoot()); ++r)
+            if (const QModelIndex item = tree.index(r, 0, doc.LinksRoot());
+                TDocTree::ItemPtr(item) == l)
+                return item;
+        return {};
     }
 };
 
@@ -124,25 +126,25 @@ TEST_F(Selection, ResetSelectionWithNothingSelectedOnlyRepaints) {
 }
 
 TEST_F(Selection, SelectElementAddsItsItemUnSelectTogglesItOff) {
-    QStandardItem* other = s.In8->TreeNode();
+    const QModelIndex other = tree.ItemOf(s.In8);
     tree.SelectAdd(other);
     doc.SelectElement(*s.And);
     EXPECT_TRUE(s.And->Selected());
-    EXPECT_TRUE(tree.IsSelected(s.And->TreeNode()));
+    EXPECT_TRUE(tree.IsSelected(tree.ItemOf(s.And)));
     EXPECT_TRUE(tree.IsSelected(other)); // added, like a Ctrl+click
-    EXPECT_EQ(tree.CurrentItem(), s.And->TreeNode());
+    EXPECT_EQ(tree.CurrentItem(), tree.ItemOf(s.And));
     doc.SelectElement(*s.And); // already selected: stays selected
-    EXPECT_TRUE(tree.IsSelected(s.And->TreeNode()));
+    EXPECT_TRUE(tree.IsSelected(tree.ItemOf(s.And)));
     doc.UnSelectElement(*s.And);
     EXPECT_FALSE(s.And->Selected());
-    EXPECT_FALSE(tree.IsSelected(s.And->TreeNode()));
+    EXPECT_FALSE(tree.IsSelected(tree.ItemOf(s.And)));
     doc.UnSelectElement(*s.And); // not selected: no toggle back on
-    EXPECT_FALSE(tree.IsSelected(s.And->TreeNode()));
+    EXPECT_FALSE(tree.IsSelected(tree.ItemOf(s.And)));
     EXPECT_TRUE(tree.IsSelected(other));
 }
 
 TEST_F(Selection, ResetSelectionEmptiesListsMarksItemsAndMoveDirections) {
-    doc.SelectTreeNodeComponents(s.Not->TreeNode());
+    doc.SelectTreeNodeComponents(tree.ItemOf(s.Not));
     ASSERT_EQ(doc.SelectedCompList().size(), 1u);
     ASSERT_EQ(doc.SelectedLinkList().size(), 2u); // In8 -> Not and Not -> Out8
     tree.SelectAdd(LinkItem(s.NotToOut8));
@@ -158,7 +160,7 @@ TEST_F(Selection, ResetSelectionEmptiesListsMarksItemsAndMoveDirections) {
     EXPECT_TRUE(doc.SelectedCompList().empty());
     EXPECT_TRUE(doc.SelectedLinkList().empty());
     EXPECT_FALSE(s.Not->Selected());
-    EXPECT_FALSE(tree.IsSelected(s.Not->TreeNode()));
+    EXPECT_FALSE(tree.IsSelected(tree.ItemOf(s.Not)));
     EXPECT_FALSE(tree.IsSelected(LinkItem(s.NotToOut8)));
     EXPECT_TRUE(tree.IsSelected(LinkItem(s.Free))); // its link was not in the selection
     for (TLink* l : was) // junction references belong to their main link's selection
@@ -171,7 +173,7 @@ TEST_F(Selection, ResetSelectionEmptiesListsMarksItemsAndMoveDirections) {
 // Move directions after picking an element in the tree.
 TEST_F(Selection, WireToAnElementLeftBehindSlidesOnlyAlongItsLine) {
     // And is selected; In1 (left behind) is joined to it by one straight horizontal wire.
-    doc.SelectTreeNodeComponents(s.And->TreeNode());
+    doc.SelectTreeNodeComponents(tree.ItemOf(s.And));
     PLinkNode markerEnd = s.In1->MainNode();
     PLinkNode andEnd = s.And->Input()[0];
     ASSERT_EQ(markerEnd->OwnerLink, andEnd->OwnerLink);
@@ -187,7 +189,7 @@ TEST_F(Selection, WireToAnElementLeftBehindSlidesOnlyAlongItsLine) {
 }
 
 TEST_F(Selection, JunctionOnACrossedWireLeftBehindSlidesAlongIt) {
-    doc.SelectTreeNodeComponents(s.Xor->TreeNode());
+    doc.SelectTreeNodeComponents(tree.ItemOf(s.Xor));
     ASSERT_EQ(doc.SelectedLinkList(), std::vector<TLink*>{s.ToJunction});
     PLinkNode junction = s.ToJunction->Nodes.back();
     EXPECT_EQ(junction->MoveDir, mdHorz); // along the horizontal crossed segment
@@ -195,7 +197,7 @@ TEST_F(Selection, JunctionOnACrossedWireLeftBehindSlidesAlongIt) {
 }
 
 TEST_F(Selection, AWireWithBothEndsSelectedMovesRigidly) {
-    doc.SelectTreeNodeComponents(s.Or->TreeNode());
+    doc.SelectTreeNodeComponents(tree.ItemOf(s.Or));
     ASSERT_EQ(doc.SelectedLinkList(), std::vector<TLink*>{s.Loop});
     for (PLinkNode n : s.Loop->Nodes)
         EXPECT_EQ(n->MoveDir, mdAll);

@@ -1,7 +1,7 @@
 // Placed elements: marker geometry, component pin arrays, connection points, tree items.
 #include "document/CrcDoc.h"
-#include "files/DocTree.h"
 #include "library/Lib.h"
+#include "model/Circuit.h"
 #include "model/Connection.h"
 #include "support/CircuitBuilder.h"
 #include "support/FakeHost.h"
@@ -81,7 +81,6 @@ TEST(Component, TakesSizeAndPinCountsFromItsRecord) {
     ASSERT_NE(c.MainNode(), nullptr);
     EXPECT_FALSE(c.Selected());
     EXPECT_TRUE(c.Name().isEmpty());
-    EXPECT_EQ(c.TreeNode(), nullptr);
 }
 
 TEST(ConnectionPoints, MarkersAndComponents) {
@@ -113,34 +112,26 @@ TEST(ConnectionPoints, MarkersAndComponents) {
     EXPECT_EQ(PinKind(out8, false), ctSingOutput);
 }
 
-TEST(ElementLifetime, DestroyingRemovesTheTreeItemButLeavesPinNodes) {
-    TDocTree tree;
-    QStandardItem* group = tree.AddItem(nullptr, QStringLiteral("Inputs"), 0, -1);
-    QStandardItem* keep = tree.AddItem(group, QStringLiteral("Keep"), QVariant(), 1);
-    TLink link;
+TEST(ElementLifetime, RemovingAnElementFromTheCircuitLeavesItsPinNodes) {
+    TLibrary lib(1u);
+    const int32_t id = lib.AddComponent(Record(31, {1}, {1}));
+    TCircuit circuit;
+    TLink& link = circuit.AddLink(std::make_unique<TLink>(), QStringLiteral("Link1"));
     auto* pinNode = new TLinkNode;
     pinNode->X = 110;
     link.Nodes.push_back(pinNode);
-    {
-        auto marker = std::make_unique<TIOMarker>(ecInput1, 10);
-        marker->SetTreeNode(tree.AddItem(group, QStringLiteral("Input1"), QVariant(), 1));
-        marker->SetMainNode(pinNode);
-        ASSERT_EQ(group->rowCount(), 2);
-    }
-    ASSERT_EQ(group->rowCount(), 1);
-    EXPECT_EQ(group->child(0), keep);
+    TIOMarker& marker = circuit.AddMarker(std::make_unique<TIOMarker>(ecInput1, 10));
+    marker.SetMainNode(pinNode);
+    TBaseComponent& c =
+        circuit.AddComponent(std::make_unique<TBaseComponent>(id, lib.RegComponents()[size_t(id)]));
+    c.Input()[0] = pinNode;
+    circuit.RemoveElements(ccInput, {&marker});
+    circuit.RemoveElements(ccComponent, {&c});
+    EXPECT_TRUE(circuit.InputList.empty());
+    EXPECT_TRUE(circuit.ComponentList.empty());
     EXPECT_EQ(pinNode->X, 110); // still alive: released by its link only
-
-    TLibrary lib(1u);
-    const int32_t id = lib.AddComponent(Record(31, {1}, {1}));
-    {
-        TBaseComponent c(id, lib.RegComponents()[size_t(id)]);
-        c.Input()[0] = pinNode;
-        c.SetTreeNode(tree.AddItem(nullptr, QStringLiteral("Top"), QVariant(), 0));
-        ASSERT_EQ(tree.Model().rowCount(), 2);
-    }
-    EXPECT_EQ(tree.Model().rowCount(), 1);
-    EXPECT_EQ(pinNode->X, 110);
+    ASSERT_EQ(link.Nodes.size(), 1u);
+    EXPECT_EQ(link.Nodes[0], pinNode);
 }
 
 TEST(LinkLifetime, ALinkReleasesItsOwnNodesButNotJunctionReferences) {

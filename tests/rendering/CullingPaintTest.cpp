@@ -191,8 +191,7 @@ TEST_F(PaintTest, APartPaintsAsTheSameCutOfALargerPaint) {
     checkCuts();
     // A long new name on an element the index already holds.
     TBaseComponent& renamed = *Doc.ComponentList().front();
-    renamed.SetName(QString(80, 'w'));
-    Doc.ElementRenamed(renamed);
+    Doc.RenameElement(renamed, QString(80, 'w'));
     checkCuts();
 }
 

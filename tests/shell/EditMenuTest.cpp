@@ -5,6 +5,7 @@
 
 #include "clipboard/ClipboardCodec.h"
 #include "document/Invariants.h"
+#include "files/DocTree.h"
 #include "history/History.h"
 #include "library/Lib.h"
 #include "shell/DocView.h"
@@ -15,7 +16,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QStandardItem>
 #include <QTest>
 
 namespace {
@@ -72,11 +72,11 @@ TEST_F(EditMenu, UndoAndRedoNameTheirStepsAndAreOffWhenThereIsNone) {
 
     Keys(Qt::Key_Z);
     EXPECT_TRUE(Doc().ComponentList().empty());
-    EXPECT_EQ(Doc().ComponentsRoot()->rowCount(), 0);
+    EXPECT_EQ(Form->DocTree()->rowCount(Doc().ComponentsRoot()), 0);
     EXPECT_EQ(Form->ActRedo->text(), "Redo Place");
     Keys(Qt::Key_Y);
     EXPECT_EQ(Doc().ComponentList().size(), 1u);
-    EXPECT_EQ(Doc().ComponentsRoot()->rowCount(), 1);
+    EXPECT_EQ(Form->DocTree()->rowCount(Doc().ComponentsRoot()), 1);
     Keys(Qt::Key_Z);
     Keys(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); // the other redo key
     EXPECT_EQ(Doc().ComponentList().size(), 1u);

@@ -171,7 +171,7 @@ TEST_F(InspectorTest, RenamingAComponentRenamesItsTreeItemAtEachKeystroke) {
     QTest::keyClick(edit, Qt::Key_End);
     QTest::keyClicks(edit, "ab");
     EXPECT_EQ(c->Name(), "And1ab");
-    EXPECT_EQ(c->TreeNode()->text(), "And1ab");
+    EXPECT_EQ(TDocTree::Text(Tree.ItemOf(c)), "And1ab");
     EXPECT_EQ(Inspector->Values()[0], "And1ab");
     EXPECT_EQ(Host.Repaints - repaints, 2); // one redraw per keystroke
 }
@@ -186,7 +186,7 @@ TEST_F(InspectorTest, RenamingALinkChangesItsEntryInTheNameList) {
     ASSERT_NE(Inspector->Edit(), nullptr);
     Type(Inspector->Edit(), "Clock");
     EXPECT_EQ(Doc.LinkListNames(), QStringList({"L1", "L2", "Clock"}));
-    EXPECT_EQ(Doc.LinksRoot()->child(2)->text(), "Clock");
+    EXPECT_EQ(TDocTree::Text(Tree.Item(ccLink, 2)), "Clock");
 }
 
 TEST_F(InspectorTest, BooleanValueIsTrueOnlyForTheWholeWord) {

@@ -52,10 +52,10 @@ TEST_F(MainFormTest, StartsWithTheOneEmptyTabNew1) {
     EXPECT_EQ(Form->windowTitle(), "Wirebook");
     EXPECT_TRUE(Form->LibraryBuilt());
     // The tree shows the root and its four groups.
-    QStandardItem* root = Form->DocTree()->FirstItem();
-    ASSERT_NE(root, nullptr);
-    EXPECT_EQ(root->text(), "Circuit");
-    EXPECT_EQ(root->rowCount(), 4);
+    const QModelIndex root = Form->DocTree()->FirstItem();
+    ASSERT_TRUE(root.isValid());
+    EXPECT_EQ(TDocTree::Text(root), "Circuit");
+    EXPECT_EQ(Form->DocTree()->rowCount(root), 4);
     EXPECT_TRUE(Form->ActObjectInspector->isChecked());
 }
 
@@ -107,9 +107,9 @@ TEST_F(MainFormTest, OpenLoadsIntoAnUntouchedNew1) {
     EXPECT_EQ(Doc().InputList().size(), 1u);
     EXPECT_EQ(Doc().ComponentList().size(), 1u);
     // The tree lists the elements.
-    EXPECT_EQ(Doc().InputsRoot()->rowCount(), 1);
-    EXPECT_EQ(Doc().InputsRoot()->child(0)->text(), "In");
-    EXPECT_EQ(Doc().LinksRoot()->rowCount(), 2);
+    EXPECT_EQ(Form->DocTree()->rowCount(Doc().InputsRoot()), 1);
+    EXPECT_EQ(TDocTree::Text(Form->DocTree()->Item(ccInput, 0)), "In");
+    EXPECT_EQ(Form->DocTree()->rowCount(Doc().LinksRoot()), 2);
 }
 
 TEST_F(MainFormTest, OpenMakesANewTabWhenNew1WasTouchedOrAnotherTabIsOpen) {
@@ -377,7 +377,7 @@ TEST_F(MainFormTest, SwitchingTabsRebindsTheDocumentAndItsStatus) {
     EXPECT_EQ(Form->StatusText(2), "Modified");
     EXPECT_EQ(Form->StatusText(3), path);
     EXPECT_EQ(Form->DocTree()->Owner(), Form->ActivDoc);
-    EXPECT_EQ(Doc().InputsRoot()->rowCount(), 1);
+    EXPECT_EQ(Form->DocTree()->rowCount(Doc().InputsRoot()), 1);
 }
 
 TEST_F(MainFormTest, DraggingTheActiveTabOntoAnotherHeaderMovesIt) {
@@ -491,9 +491,9 @@ TEST_F(MainFormTest, DeleteInTheTreeDeletesTheSelectedElements) {
     Form->OpenNames = {path};
     Form->ActOpenExecute();
     QTreeView* tree = Form->TreeView();
-    QStandardItem* item = Doc().ComponentsRoot()->child(0);
-    ASSERT_NE(item, nullptr);
-    const QRect r = tree->visualRect(item->index());
+    const QModelIndex item = Form->DocTree()->Item(ccComponent, 0);
+    ASSERT_TRUE(item.isValid());
+    const QRect r = tree->visualRect(item);
     ASSERT_TRUE(r.isValid());
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, r.center());
     QApplication::processEvents(); // the deferred tree selection

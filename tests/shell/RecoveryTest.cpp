@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardItem>
 #include <QTest>
 #include <QTimer>
 
@@ -163,7 +162,8 @@ TEST_F(RecoveryTest, YesRestoresTheDocumentModifiedUnderItsOwnPathAndNoLetsItGo)
     EXPECT_EQ(Form->StatusText(2), "Modified");
     EXPECT_EQ(Form->StatusText(3), path);
     EXPECT_EQ(Doc().SaveToBytes(), autosaved);
-    EXPECT_EQ(Doc().InputsRoot()->rowCount(), 2); // the tree shows the restored circuit
+    EXPECT_EQ(Form->DocTree()->rowCount(Doc().InputsRoot()),
+              2); // the tree shows the restored circuit
     EXPECT_EQ(Form->DocTree()->Owner(), Form->ActivDoc);
     // The old session is gone; the restored document is in this editor's session already.
     EXPECT_EQ(Sessions(), QStringList({OwnSession()}));

@@ -71,8 +71,7 @@ TIOMarker* TCircuitBuilder::AddInput(int32_t code, int x, int y, const QString& 
     const int half = code == ecInput1 ? FDoc.FCircuit.CellSize / 2 : 0;
     m->SetPosition(x - half, y - half);
     m->SetName(name.isEmpty() ? NextName("Input") : name);
-    FDoc.FCircuit.InputList.push_back(std::move(m));
-    return FDoc.FCircuit.InputList.back().get();
+    return &FDoc.FCircuit.AddMarker(std::move(m));
 }
 
 TIOMarker* TCircuitBuilder::AddOutput(int32_t code, int x, int y, const QString& name) {
@@ -81,8 +80,7 @@ TIOMarker* TCircuitBuilder::AddOutput(int32_t code, int x, int y, const QString&
     const int half = code == ecOutput1 ? FDoc.FCircuit.CellSize / 2 : 0;
     m->SetPosition(x - half, y - half);
     m->SetName(name.isEmpty() ? NextName("Output") : name);
-    FDoc.FCircuit.OutputList.push_back(std::move(m));
-    return FDoc.FCircuit.OutputList.back().get();
+    return &FDoc.FCircuit.AddMarker(std::move(m));
 }
 
 TBaseComponent* TCircuitBuilder::AddComponent(int32_t libID, int x, int y, const QString& name) {
@@ -90,8 +88,7 @@ TBaseComponent* TCircuitBuilder::AddComponent(int32_t libID, int x, int y, const
     auto c = std::make_unique<TBaseComponent>(libID, rec);
     c->SetPosition(x, y);
     c->SetName(name.isEmpty() ? NextName(rec.ClassName) : name);
-    FDoc.FCircuit.ComponentList.push_back(std::move(c));
-    return FDoc.FCircuit.ComponentList.back().get();
+    return &FDoc.FCircuit.AddComponent(std::move(c));
 }
 
 QPoint TCircuitBuilder::PinPoint(TPin p) const {
@@ -121,9 +118,8 @@ void TCircuitBuilder::Join(PLinkNode a, PLinkNode b) {
 }
 
 TLink* TCircuitBuilder::NewLink(const QString& name) {
-    FDoc.FCircuit.LinkList.push_back(std::make_unique<TLink>());
-    FDoc.FCircuit.LinkListNames.append(name.isEmpty() ? NextName("Link") : name);
-    return FDoc.FCircuit.LinkList.back().get();
+    return &FDoc.FCircuit.AddLink(std::make_unique<TLink>(),
+                                  name.isEmpty() ? NextName("Link") : name);
 }
 
 PLinkNode TCircuitBuilder::AppendNode(TLink* link, QPoint p) {

@@ -29,6 +29,8 @@ TGateIds RegisterTestGates(TLibrary& lib);
 class TCircuitBuilder {
 public:
     explicit TCircuitBuilder(TCircuitDoc& doc) : FDoc(doc) {}
+    // The document's circuit, for edits through its own calls.
+    TCircuit& Circuit() const { return FDoc.FCircuit; }
 
     // (x, y) is the grid point clicked: a 1-bit marker is centred on it, anything else has its
     // top-left corner there. An empty name gets "Input"/"Output"/class name + a number.
