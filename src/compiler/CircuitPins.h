@@ -23,13 +23,6 @@ struct TCircuitPin {
     size_t MarkerIndex = 0;            // the marker's position in its list
     int Bit = 0;                       // the marker's bit; 0 for a 1-bit marker
     PLinkNode Node = nullptr;          // the pin node; nil for a 1-bit marker without a wire
-
-    // The value the marker holds on this pin: a 1-bit marker's Value, bit Bit of a multi-bit
-    // marker's IntVal.
-    bool Value() const {
-        if (Marker->Bits() == 1) return Marker->Value();
-        return Bit < 32 && ((Marker->IntVal() >> Bit) & 1u) != 0;
-    }
 };
 
 // Calls `fn` with every pin of `markers` (the input or the output list, as `side` says), in pin

@@ -3,14 +3,14 @@
 
 #include "document/CrcDoc.h"
 
-TIOResultItem IOResultItem(const TIOMarker& marker) {
+TIOResultItem IOResultItem(const TIOMarker& marker, uint32_t word) {
     TIOResultItem item;
     const QString sep = QStringLiteral(" - ");
     if (marker.Bits() == 1) {
-        item.Text = marker.Name() + sep + (marker.Value() ? QLatin1Char('1') : QLatin1Char('0'));
+        item.Text = marker.Name() + sep + (word != 0 ? QLatin1Char('1') : QLatin1Char('0'));
         return item;
     }
-    const uint32_t v = marker.IntVal();
+    const uint32_t v = word;
     item.Text = marker.Name() + sep + QString::number(v);
     const size_t pins = marker.IsInput() ? marker.Input().size() : marker.Output().size();
     for (size_t i = 0; i < pins; ++i) {
@@ -24,9 +24,9 @@ TIOResultItem IOResultItem(const TIOMarker& marker) {
 TIOResults IOResultsOf(const TCircuitDoc& doc) {
     TIOResults r;
     for (const auto& m : doc.InputList())
-        r.Inputs.push_back(IOResultItem(*m));
-    for (const auto& m : doc.OutputList())
-        r.Outputs.push_back(IOResultItem(*m));
+        r.Inputs.push_back(IOResultItem(*m, m->Word()));
+    for (size_t k = 0; k < doc.OutputList().size(); ++k)
+        r.Outputs.push_back(IOResultItem(*doc.OutputList()[k], doc.ShownOutputs().Word(k)));
     return r;
 }
 

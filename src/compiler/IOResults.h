@@ -19,10 +19,11 @@ struct TIOResults {
     std::vector<TIOResultItem> Outputs;
 };
 
-// The item of one marker: its name, " - " and its value (1-bit: "1" or "0"; multi-bit: the value
-// in unsigned decimal, with a child per pin, connected or not).
-TIOResultItem IOResultItem(const TIOMarker& marker);
-// The listing of a document's markers, inputs and outputs each in list order.
+// The item of one marker showing `word` (as TIOMarker::Word has it): its name, " - " and the value
+// (1-bit: "1" or "0"; multi-bit: in unsigned decimal, with a child per pin, connected or not).
+TIOResultItem IOResultItem(const TIOMarker& marker, uint32_t word);
+// The listing of a document's markers, inputs and outputs each in list order: the values the
+// inputs hold and the outputs show.
 TIOResults IOResultsOf(const TCircuitDoc& doc);
 // As text: "Inputs:", the input items, "Outputs:", the output items; children indented by two
 // blanks.

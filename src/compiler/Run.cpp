@@ -47,12 +47,7 @@ void TCircuitDoc::Rerun(int runs, bool colorWires) {
 }
 
 void TCircuitDoc::ResetOutputs() {
-    for (const auto& m : FCircuit.OutputList) {
-        if (m->LibID() == ecOutput1)
-            m->SetValue(false);
-        else
-            m->SetIntVal(0);
-    }
+    FOutputs.Clear();
     FHost.RepaintDocument(this);
 }
 
@@ -67,8 +62,7 @@ void TCircuitDoc::RunCode() {
 }
 
 void TCircuitDoc::StoreOutputs() {
-    for (size_t k = 0; k < FCircuit.OutputList.size(); ++k)
-        FCircuit.OutputList[k]->SetWord(FSim.Output(k));
+    FOutputs.Store(FSim);
     FHost.RepaintDocument(this);
 }
 

@@ -6,6 +6,7 @@
 #include "compiler/Code.h"
 #include "compiler/Compile.h"
 #include "compiler/ExecCode.h"
+#include "compiler/ShownOutputs.h"
 #include "compiler/Simulation.h"
 #include "document/DocHost.h"
 #include "editing/EditSession.h"
@@ -214,6 +215,11 @@ public:
     // document's, the input markers take its input values, the output markers the values it
     // reads, and the wires are coloured by it. A simulation of another program changes nothing.
     void ShowSimulation(const TSimulation& sim);
+    // The values the output markers show: what the last run stored, by list position (0 while a
+    // Run is under way, and for markers added since); and the value of one output marker.
+    const TShownOutputs& ShownOutputs() const { return FOutputs; }
+    uint32_t OutputWord(const TIOMarker& marker) const { return FOutputs.WordOf(marker); }
+    bool OutputValue(const TIOMarker& marker) const { return OutputWord(marker) != 0; }
     // Number of input cells of the last build.
     int32_t InputCount() const { return FBuild.InputCount; }
     // True when the last link left every component out because the circuit would need more
@@ -403,6 +409,7 @@ private:
     // memory the wires show the values of (no program: no colours)
     TBuild FBuild;
     TSimulation FSim;
+    TShownOutputs FOutputs{FCircuit};
     struct TWireValues {
         std::shared_ptr<const TProgram> Program;
         TMemory Memory;

@@ -17,7 +17,9 @@ public:
     bool IsInput() const { return IsInputMarkerCode(FLibID); }
     int Bits() const { return MarkerBits(FLibID); }
 
-    // 1-bit markers carry Value, multi-bit markers IntVal (bit i on pin i).
+    // 1-bit markers carry Value, multi-bit markers IntVal (bit i on pin i): the value a user set
+    // on an input marker. An output marker keeps 0 here; what a run stored for it is the
+    // document's (TCircuitDoc::ShownOutputs), not the circuit's.
     bool Value() const { return FValue; }
     void SetValue(bool v) { FValue = v; }
     uint32_t IntVal() const { return FIntVal; }
@@ -42,9 +44,9 @@ public:
         bool Text = true;       // any text at all (off when the drawing is too small to read)
     };
     // Draws the marker at its position shifted by (-scrollX, -scrollY), with text on the
-    // background colour `fonColor` (RGB).
+    // background colour `fonColor` (RGB), showing the value `word` (as Word has it).
     void Paint(QPainter& painter, int scrollX, int scrollY, int cellSize,
-               const TPaintOptions& options, uint32_t fonColor) const;
+               const TPaintOptions& options, uint32_t fonColor, uint32_t word) const;
     // Where Paint puts the value of a multi-bit marker (content coordinates), for the text
     // `text`: left of an input's body, right of an output's.
     QRect ValueRect(const QString& text, int cellSize) const;

@@ -4,6 +4,7 @@
 #include "rendering/CircuitPaint.h"
 
 #include "compiler/Program.h"
+#include "compiler/ShownOutputs.h"
 #include "library/Lib.h"
 #include "model/Circuit.h"
 #include "rendering/PaintStyle.h"
@@ -225,7 +226,7 @@ void PaintCircuit(QPainter& p, const QRect& area, const TPaintScene& scene) {
         for (uint32_t id : ids) {
             const TIOMarker& m = *list[id];
             if (visible(MarkerBounds(m, c, ioLabel && text, widthBound, markerValues && text)))
-                draw(m);
+                draw(m, id);
         }
     };
 
@@ -242,7 +243,7 @@ void PaintCircuit(QPainter& p, const QRect& area, const TPaintScene& scene) {
                  [](const TLinkNode*, const QColor&, bool) {});
         for (const auto& [ids, list] :
              {std::pair{&inputIds, &circuit.InputList}, std::pair{&outputIds, &circuit.OutputList}})
-            markersShown(*ids, *list, [&](const TIOMarker& m) {
+            markersShown(*ids, *list, [&](const TIOMarker& m, uint32_t) {
                 canvas.Box(m.X(), m.Y(), m.Width(), m.Height(), kPlainMarker.rgb(),
                            kWireGray.rgb());
             });
@@ -335,9 +336,12 @@ void PaintCircuit(QPainter& p, const QRect& area, const TPaintScene& scene) {
         QVector<QRect> plainMarkers;
         for (const auto& [ids, list] :
              {std::pair{&inputIds, &circuit.InputList}, std::pair{&outputIds, &circuit.OutputList}})
-            markersShown(*ids, *list, [&](const TIOMarker& m) {
+            markersShown(*ids, *list, [&](const TIOMarker& m, uint32_t id) {
+                // An input shows the value it holds, an output the value the last run stored.
+                const uint32_t word =
+                    m.IsInput() ? m.Word() : (scene.Outputs ? scene.Outputs->Word(id) : 0);
                 if (detail)
-                    m.Paint(p, area.x(), area.y(), c, options, PaintBackground);
+                    m.Paint(p, area.x(), area.y(), c, options, PaintBackground, word);
                 else
                     plainMarkers.append(
                         QRect(m.X() - area.x(), m.Y() - area.y(), m.Width(), m.Height()));

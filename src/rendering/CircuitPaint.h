@@ -15,6 +15,7 @@
 class QPainter;
 class TCircuit;
 class TLibrary;
+class TShownOutputs;
 class TProgram;
 
 // Background colour of the drawing and of labels (RGB), white.
@@ -52,6 +53,8 @@ struct TPaintScene {
     // program: the default colour).
     const TProgram* Program = nullptr;
     const TMemory* Memory = nullptr;
+    // The values the output markers show, by list position (none: every output shows 0).
+    const TShownOutputs* Outputs = nullptr;
     TPaintOptions Options;
     TEditOverlay Overlay;
     const TPaintLookup* Lookup = nullptr;

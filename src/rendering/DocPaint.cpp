@@ -20,6 +20,7 @@ TPaintScene TCircuitDoc::Scene() const {
         scene.Program = FWires.Program.get();
         scene.Memory = &FWires.Memory;
     }
+    scene.Outputs = &FOutputs;
     scene.Options.Highlighting = FHost.HighlightingLink();
     scene.Options.IOLabel = FHost.IOLabel();
     scene.Options.CompLabel = FHost.CompLabel();

@@ -16,7 +16,7 @@ QRect TIOMarker::ValueRect(const QString& text, int c) const {
 }
 
 void TIOMarker::Paint(QPainter& p, int scrollX, int scrollY, int c, const TPaintOptions& options,
-                      uint32_t fonColor) const {
+                      uint32_t fonColor, uint32_t word) const {
     const bool showLabel = options.Label && options.Text;
     const int x = FX - scrollX;
     const int y = FY - scrollY;
@@ -27,7 +27,7 @@ void TIOMarker::Paint(QPainter& p, int scrollX, int scrollY, int c, const TPaint
 
     if (bits == 1) {
         SetPenAndBrush(p, kBlack);
-        p.setBrush(FValue ? kRed : kBlue);
+        p.setBrush(word != 0 ? kRed : kBlue);
         if (IsInput()) {
             p.drawLine(x + c, y + c / 2, x + c + c / 2, y + c / 2);
             BoxRect(p, x, y, x + c, y + c);
@@ -44,14 +44,14 @@ void TIOMarker::Paint(QPainter& p, int scrollX, int scrollY, int c, const TPaint
         BoxRect(p, x, y, x + w, y + h);
         if (options.Text) Label(p, x + 3, y + 1, QString::number(bits), kWhite);
         for (int i = 1; i <= bits; ++i) {
-            if (options.PinColors) p.setPen(QPen((FIntVal >> (i - 1)) & 1u ? kRed : kBlue, 0));
+            if (options.PinColors) p.setPen(QPen((word >> (i - 1)) & 1u ? kRed : kBlue, 0));
             if (IsInput())
                 p.drawLine(x + w, y + i * c, x + w + c, y + i * c);
             else
                 p.drawLine(x - c, y + i * c, x, y + i * c);
         }
         if (options.Value && options.Text) {
-            const QString text = QString::number(FIntVal);
+            const QString text = QString::number(word);
             const QRect r = ValueRect(text, c).translated(-scrollX, -scrollY);
             Label(p, r.x(), r.y(), text, fon);
         }

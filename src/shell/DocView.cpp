@@ -308,19 +308,20 @@ QString TDocView::ToolTipAt(const QPointF& at) const {
     }
     // Markers: the name, and the value of a multi-bit one in decimal and hex.
     for (const auto* list : {&FDoc.InputList(), &FDoc.OutputList()})
-        for (const auto& m : *list) {
+        for (size_t k = 0; k < list->size(); ++k) {
+            const TIOMarker* m = (*list)[k].get();
+            // An input holds its value, an output shows what the last run stored.
+            const uint32_t word = m->IsInput() ? m->Word() : FDoc.ShownOutputs().Word(k);
             const QRect body(m->X(), m->Y(), m->Width(), m->Height());
-            const QRect value = m->ValueRect(QString::number(m->IntVal()), c);
+            const QRect value = m->ValueRect(QString::number(word), c);
             if (!body.contains(at.toPoint()) && !(m->Bits() > 1 && value.contains(at.toPoint())))
                 continue;
-            if (m->Bits() == 1)
-                return QStringLiteral("%1 = %2").arg(m->Name()).arg(int(m->Value()));
+            if (m->Bits() == 1) return QStringLiteral("%1 = %2").arg(m->Name()).arg(int(word != 0));
             return QStringLiteral("%1 = %2 (0x%3)")
                 .arg(m->Name())
-                .arg(m->IntVal())
-                .arg(QString::number(m->IntVal(), 16)
-                         .toUpper()
-                         .rightJustified((m->Bits() + 3) / 4, QLatin1Char('0')));
+                .arg(word)
+                .arg(QString::number(word, 16).toUpper().rightJustified((m->Bits() + 3) / 4,
+                                                                        QLatin1Char('0')));
         }
     return QString();
 }

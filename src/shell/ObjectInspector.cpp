@@ -79,7 +79,10 @@ void TObjectInspector::FillRows() {
         row("Name", m->Name(), rtText);
         row("Left", QString::number(m->X()), rtReadOnly);
         row("Top", QString::number(m->Y()), rtReadOnly);
-        const QString value = m->Bits() == 1 ? BoolText(m->Value()) : QString::number(m->IntVal());
+        // An input holds its value, an output shows what the document's last run stored.
+        const uint32_t word =
+            FObjType == ccInput ? m->Word() : (doc ? doc->OutputWord(*m) : uint32_t(0));
+        const QString value = m->Bits() == 1 ? BoolText(word != 0) : QString::number(word);
         const TRecType kind =
             FObjType == ccOutput ? rtReadOnly : (m->Bits() == 1 ? rtBool : rtText);
         row("Value", value, kind);

@@ -595,10 +595,9 @@ TEST_F(ShippedClipboard, ADuplicateOfEveryExampleComputesWhatTheOriginalDoes) {
                 const TIOMarker& a = *doc.OutputList()[j];
                 const TIOMarker& b = *doc.OutputList()[outs + j];
                 const TIOMarker& c = *other.OutputList()[j];
-                EXPECT_EQ(b.Value(), a.Value()) << a.Name().toStdString() << " round " << round;
-                EXPECT_EQ(b.IntVal(), a.IntVal()) << a.Name().toStdString();
-                EXPECT_EQ(c.Value(), a.Value()) << a.Name().toStdString();
-                EXPECT_EQ(c.IntVal(), a.IntVal()) << a.Name().toStdString();
+                EXPECT_EQ(doc.OutputWord(b), doc.OutputWord(a))
+                    << a.Name().toStdString() << " round " << round;
+                EXPECT_EQ(other.OutputWord(c), doc.OutputWord(a)) << a.Name().toStdString();
             }
         }
     }

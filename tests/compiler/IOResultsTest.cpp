@@ -7,7 +7,7 @@ using IOResults = CompilerTest;
 TEST_F(IOResults, EightBitInputListsEveryPin) {
     auto* in = B.AddInput(ecInput8, 100, 100, "In");
     in->SetIntVal(5);
-    const TIOResultItem item = IOResultItem(*in);
+    const TIOResultItem item = IOResultItem(*in, in->Word());
     EXPECT_EQ(item.Text, QStringLiteral("In - 5"));
     const QStringList expect{"#0 - 1", "#1 - 0", "#2 - 1", "#3 - 0",
                              "#4 - 0", "#5 - 0", "#6 - 0", "#7 - 0"};

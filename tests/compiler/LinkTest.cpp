@@ -125,7 +125,7 @@ TEST_F(Link, LoopOfPassThroughsHasNoCell) {
     EXPECT_EQ(Addr(j->Output()[0]), -1);
     EXPECT_EQ(Addr(w->Output()[0]), -1);
     Doc->Compile();
-    EXPECT_TRUE(o->Value()); // Not of the constant-false cell
+    EXPECT_TRUE(Doc->OutputValue(*o)); // Not of the constant-false cell
     EXPECT_TRUE(CodeFitsMemory(Doc->Code(), Doc->Memory().size()));
 }
 
@@ -179,7 +179,7 @@ TEST_F(Feedback, OneBuildThenRunsAlternateFromTheFirstRunOn) {
     std::vector<bool> seen;
     for (int i = 0; i < 4; ++i) {
         Doc->Rerun();
-        seen.push_back(O->Value());
+        seen.push_back(Doc->OutputValue(*O));
     }
     EXPECT_EQ(seen, (std::vector<bool>{true, false, true, false}));
 }
@@ -208,7 +208,7 @@ TEST_F(Link, OperandsWithoutACellReadFalse) {
         b.Connect(TCircuitBuilder::Out(g), TCircuitBuilder::In(o));
         a->SetValue(c.a);
         doc.Compile();
-        EXPECT_EQ(o->Value(), c.expect) << c.name;
+        EXPECT_EQ(doc.OutputValue(*o), c.expect) << c.name;
         // Cells: A, the block of 3 - 1 cells, one cell never addressed (1 + 3 in all), then the
         // constant-false cell.
         EXPECT_EQ(doc.Memory().size(), 5u) << c.name;
@@ -230,7 +230,7 @@ TEST_F(Link, SourceWithoutACellReadsFalse) {
     a->SetValue(true);
     Doc->Compile();
     EXPECT_EQ(Addr(e->Output()[0]), -1);
-    EXPECT_TRUE(o->Value());
+    EXPECT_TRUE(Doc->OutputValue(*o));
 }
 
 TEST_F(Link, RegisterOutputNamingACellNoInstructionNamesHasNoCell) {
@@ -257,7 +257,7 @@ TEST_F(Link, InstructionNamingAnOutputPinGivesItsCell) {
     a->SetValue(true);
     Doc->Compile();
     EXPECT_EQ(Addr(g->Output()[0]), 3); // block start 1, local 3 -> 1 + 3 - 1
-    EXPECT_TRUE(o->Value());
+    EXPECT_TRUE(Doc->OutputValue(*o));
 }
 
 TEST_F(Link, ComponentWithoutMemoryAddsNoCodeAndNoCells) {
@@ -334,7 +334,7 @@ TEST_F(Link, CircuitNeedingTooManyCellsIsNotLinked) {
     EXPECT_TRUE(Doc->LinkTooLarge());
     EXPECT_TRUE(Doc->Code().empty());
     EXPECT_EQ(Doc->Memory().size(), 1u);
-    EXPECT_FALSE(o->Value());
+    EXPECT_FALSE(Doc->OutputValue(*o));
 }
 
 TEST_F(Link, RebuildAfterNodesChangedTracesNewAndOldNodesAlike) {
@@ -366,6 +366,6 @@ TEST_F(Link, RebuildAfterNodesChangedTracesNewAndOldNodesAlike) {
     a->SetValue(false);
     b->SetValue(true);
     Doc->Compile();
-    EXPECT_TRUE(o->Value());
-    EXPECT_TRUE(Doc->OutputList()[1]->Value()); // Q = Not A
+    EXPECT_TRUE(Doc->OutputValue(*o));
+    EXPECT_TRUE(Doc->OutputValue(*Doc->OutputList()[1])); // Q = Not A
 }

@@ -12,7 +12,7 @@ TEST_F(SimRun, AllThirtyTwoBitsGoInAndComeOut) {
     for (uint32_t v : {0xFFFFFFFFu, 0x80000001u, 0xDEADBEEFu, 0u}) {
         in->SetIntVal(v);
         Doc->Compile();
-        EXPECT_EQ(out->IntVal(), v);
+        EXPECT_EQ(Doc->OutputWord(*out), v);
         for (int i = 0; i < 32; ++i)
             EXPECT_EQ(Doc->Memory()[size_t(Addr(in->Input()[i]))], (v >> i) & 1u)
                 << v << " bit " << i;
@@ -32,8 +32,8 @@ TEST_F(SimRun, MultiBitOutputCountsOnlyItsConnectedTrueBits) {
     full->SetIntVal(255);
     part->SetIntVal(255);
     Doc->Compile();
-    EXPECT_EQ(wide->IntVal(), 255u);
-    EXPECT_EQ(sparse->IntVal(), 129u);
+    EXPECT_EQ(Doc->OutputWord(*wide), 255u);
+    EXPECT_EQ(Doc->OutputWord(*sparse), 129u);
 }
 
 TEST_F(SimRun, OutputWithoutASourceReadsFalseOrZero) {
@@ -47,8 +47,8 @@ TEST_F(SimRun, OutputWithoutASourceReadsFalseOrZero) {
     o1->SetValue(true); // stale values from an earlier run
     o8->SetIntVal(77);
     Doc->Compile();
-    EXPECT_FALSE(o1->Value());
-    EXPECT_EQ(o8->IntVal(), 0u);
+    EXPECT_FALSE(Doc->OutputValue(*o1));
+    EXPECT_EQ(Doc->OutputWord(*o8), 0u);
 }
 
 TEST_F(SimRun, InputChangedAfterARunActsOnlyOnTheNextRun) {
@@ -58,11 +58,11 @@ TEST_F(SimRun, InputChangedAfterARunActsOnlyOnTheNextRun) {
     B.Connect(Out(a), In(g));
     B.Connect(Out(g), In(o));
     Doc->Compile();
-    EXPECT_TRUE(o->Value());
+    EXPECT_TRUE(Doc->OutputValue(*o));
     a->SetValue(true);
-    EXPECT_TRUE(o->Value());
+    EXPECT_TRUE(Doc->OutputValue(*o));
     Doc->Compile();
-    EXPECT_FALSE(o->Value());
+    EXPECT_FALSE(Doc->OutputValue(*o));
 }
 
 TEST_F(SimRun, RunningTwiceWithoutChangesGivesTheSameOutputs) {
@@ -77,9 +77,9 @@ TEST_F(SimRun, RunningTwiceWithoutChangesGivesTheSameOutputs) {
         a->SetValue(v & 1);
         b->SetValue(v & 2);
         Doc->Compile();
-        const bool first = o->Value();
+        const bool first = Doc->OutputValue(*o);
         Doc->Compile();
-        EXPECT_EQ(o->Value(), first);
+        EXPECT_EQ(Doc->OutputValue(*o), first);
         EXPECT_EQ(first, bool(v & 1) != bool(v & 2));
     }
 }
@@ -115,16 +115,16 @@ protected:
 TEST_F(Latch, KeepsItsStateInMemoryBetweenRuns) {
     Press(true, false);
     Press(true, false);
-    const bool set = Q->Value();
+    const bool set = Doc->OutputValue(*Q);
     Press(false, false);
     Press(false, false);
-    EXPECT_EQ(Q->Value(), set);
+    EXPECT_EQ(Doc->OutputValue(*Q), set);
     Press(false, true);
     Press(false, true);
-    const bool reset = Q->Value();
+    const bool reset = Doc->OutputValue(*Q);
     EXPECT_NE(set, reset);
     Press(false, false);
-    EXPECT_EQ(Q->Value(), reset);
+    EXPECT_EQ(Doc->OutputValue(*Q), reset);
 }
 
 TEST_F(Latch, RerunGivesWhatRepeatedRunPressesGive) {
@@ -160,7 +160,7 @@ TEST_F(Latch, RerunGivesWhatRepeatedRunPressesGive) {
         twin->InputList()[1]->SetValue(p[1]);
         twin->Compile();
         EXPECT_EQ(Doc->Memory(), twin->Memory());
-        EXPECT_EQ(Q->Value(), twin->OutputList()[0]->Value());
+        EXPECT_EQ(Doc->OutputValue(*Q), twin->OutputValue(*twin->OutputList()[0]));
     }
 }
 
@@ -217,7 +217,7 @@ TEST_F(SimRun, ABatchDocumentKeepsNoHistoryAndColoursWiresOnlyWhenTheyAreShown) 
         ASSERT_EQ(batch.LoadFromBytes(bytes), TCircuitDoc::TLoadStatus::Ok);
         batch.InputList()[0]->SetValue(true);
         batch.Compile();
-        EXPECT_TRUE(batch.OutputList()[0]->Value()) << shown;
+        EXPECT_TRUE(batch.OutputValue(*batch.OutputList()[0])) << shown;
         EXPECT_EQ(colours(batch), std::vector<TNodeColor>(2, shown ? cRed : cDefault)) << shown;
         batch.SelectAll();
         batch.DeleteComponents();

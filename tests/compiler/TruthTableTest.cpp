@@ -129,20 +129,22 @@ TEST_F(Table, RowsRunAsideUntilTheDocumentShowsThem) {
         k.Doc->InputList()[1]->SetValue(true);
         k.Doc->Compile();
         const TMemory memory = k.Doc->Memory();
-        std::vector<uint32_t> markers;
-        for (const auto* list : {&k.Doc->InputList(), &k.Doc->OutputList()})
-            for (const auto& m : *list)
-                markers.push_back(m->Word());
+        // What the markers hold and show: the inputs' values and the outputs the run stored.
+        auto shown = [&] {
+            std::vector<uint32_t> v;
+            for (const auto& m : k.Doc->InputList())
+                v.push_back(m->Word());
+            for (const auto& m : k.Doc->OutputList())
+                v.push_back(k.Doc->OutputWord(*m));
+            return v;
+        };
+        const std::vector<uint32_t> markers = shown();
         TTruthTable table(*k.Doc);
         uint64_t rows = 0;
         ASSERT_TRUE(table.Run([&](const auto&, const auto&) { ++rows; }, parallel));
         EXPECT_EQ(rows, uint64_t(1) << 5);
         EXPECT_EQ(k.Doc->Memory(), memory) << parallel;
-        std::vector<uint32_t> after;
-        for (const auto* list : {&k.Doc->InputList(), &k.Doc->OutputList()})
-            for (const auto& m : *list)
-                after.push_back(m->Word());
-        EXPECT_EQ(after, markers) << parallel;
+        EXPECT_EQ(shown(), markers) << parallel;
         // Shown, the document holds the last row: every connected input bit set.
         k.Doc->ShowSimulation(table.Simulation());
         EXPECT_EQ(k.Doc->Memory(), table.Simulation().Memory());
@@ -171,7 +173,7 @@ TEST_F(Table, FeedbackFallsBackToRowByRowRuns) {
     EXPECT_EQ(rows[1].Out, std::vector<uint32_t>{1});
     // A third run (the next Run press) sees G = 1 from the last row.
     Doc->Rerun();
-    EXPECT_FALSE(o->Value());
+    EXPECT_FALSE(Doc->OutputValue(*o));
 }
 
 TEST_F(Table, MoreThanTwentyFourInputBitsIsRefused) {

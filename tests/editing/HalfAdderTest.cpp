@@ -45,8 +45,8 @@ TEST_F(Session, AHalfAdderDrawnWithThePointerAddsDragsDeletesAndSaves) {
             a->SetValue(va);
             b->SetValue(vb);
             doc->Compile();
-            EXPECT_EQ(s->Value(), va != vb) << when << " a=" << va << " b=" << vb;
-            EXPECT_EQ(c->Value(), va && vb) << when << " a=" << va << " b=" << vb;
+            EXPECT_EQ(doc->OutputValue(*s), va != vb) << when << " a=" << va << " b=" << vb;
+            EXPECT_EQ(doc->OutputValue(*c), va && vb) << when << " a=" << va << " b=" << vb;
         }
     };
     expectHalfAdder("as drawn");

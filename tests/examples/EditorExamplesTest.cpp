@@ -70,7 +70,7 @@ protected:
     static uint32_t Get(TCircuitDoc& doc, const QString& name) {
         TIOMarker* m = Marker(doc.OutputList(), name);
         if (!m) return ~0u;
-        return m->Bits() == 1 ? uint32_t(m->Value()) : m->IntVal();
+        return doc.OutputWord(*m);
     }
     void Run() { Form->ActRun->trigger(); }
 

@@ -173,8 +173,8 @@ TEST(VerilogExport, LatchSettlesWhereRunUntilStableDoes) {
         doc.InputList()[1]->SetValue(row[1] != 0); // R
         ASSERT_TRUE(doc.RunUntilStable(1000).Settled);
         expected << QStringLiteral("%1 %2")
-                        .arg(int(doc.OutputList()[0]->Value()))
-                        .arg(int(doc.OutputList()[1]->Value()));
+                        .arg(int(doc.OutputValue(*doc.OutputList()[0])))
+                        .arg(int(doc.OutputValue(*doc.OutputList()[1])));
     }
     ASSERT_EQ(doc.InputList()[0]->Name(), "S");
     const QString verilog = VerilogOf(doc, "SRLatch");

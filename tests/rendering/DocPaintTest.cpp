@@ -99,8 +99,12 @@ TEST_P(MarkerBodyTest, OnlyOneBitMarkersShowTheirValueByColour) {
     const MarkerBodyCase& tc = GetParam();
     TIOMarker* m = IsInputMarkerCode(tc.Code) ? B.AddInput(tc.Code, 100, 100, "M")
                                               : B.AddOutput(tc.Code, 100, 100, "M");
-    m->SetValue(tc.Value);
-    m->SetIntVal(tc.IntVal);
+    if (m->IsInput()) {
+        m->SetValue(tc.Value);
+        m->SetIntVal(tc.IntVal);
+    } else {
+        B.ShowOutput(*m, m->Bits() == 1 ? uint32_t(tc.Value) : tc.IntVal);
+    }
     const QImage img = Render(QRect(0, 0, 300, 500));
     const int x = m->X(), y = m->Y();
     EXPECT_EQ(Px(img, x + m->Width() / 2, y + m->Height() / 2), tc.Inside);

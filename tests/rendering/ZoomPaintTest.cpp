@@ -26,7 +26,7 @@ TEST_F(PaintTest, AMultiBitMarkerShowsItsValueAndItsBitsWhenAsked) {
     TIOMarker* in = B.AddInput(ecInput8, 200, 100, "A");
     TIOMarker* out = B.AddOutput(ecOutput8, 400, 100, "Y");
     in->SetIntVal(0xA5);
-    out->SetIntVal(3);
+    B.ShowOutput(*out, 3);
     const QRect inValue = in->ValueRect(QString::number(0xA5), Doc.CellSize());
     const QRect outValue = out->ValueRect(QStringLiteral("3"), Doc.CellSize());
     // Inputs have their pins on the right: the value stands to the left; outputs the other way.

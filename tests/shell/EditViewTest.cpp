@@ -51,7 +51,7 @@ TEST_F(EditView, PlacesWiresRunsDragsAndDeletesWithTheMouse) {
     for (bool value : {false, true}) {
         in.SetValue(value);
         Doc().Compile();
-        EXPECT_EQ(out.Value(), !value);
+        EXPECT_EQ(Doc().OutputValue(out), !value);
     }
 
     // Both wires are straight: the gate slides along them, the wires stay on its pins.

@@ -91,7 +91,7 @@ TEST_P(InspectorRowsTest, ShowsTheRowsOfTheElementKind) {
         break;
     case 3: {
         TIOMarker* m = B.AddOutput(ecOutput32, 100, 100, "W");
-        m->SetIntVal(4294967295u);
+        B.ShowOutput(*m, 4294967295u);
         element = m;
         type = ccOutput;
         break;

@@ -437,10 +437,10 @@ TEST_F(MainFormTest, RunShowsValuesOnMarkersAndInIOResults) {
     TIOMarker* out = Doc().OutputList()[0].get();
     in->SetValue(false);
     Form->ActRun->trigger();
-    EXPECT_TRUE(out->Value());
+    EXPECT_TRUE(Doc().OutputValue(*out));
     in->SetValue(true);
     Form->ActRunExecute();
-    EXPECT_FALSE(out->Value());
+    EXPECT_FALSE(Doc().OutputValue(*out));
     // Wires carry their colours.
     EXPECT_EQ(Doc().NodeColor(*Doc().LinkList()[0]->Nodes[0]), cRed);
     EXPECT_EQ(Doc().NodeColor(*Doc().LinkList()[1]->Nodes[0]), cBlue);

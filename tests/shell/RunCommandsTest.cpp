@@ -60,7 +60,11 @@ protected:
                 if (m->Name() == name) return *m;
         throw std::runtime_error("no marker " + name.toStdString());
     }
-    bool Value(const QString& name) { return Marker(name).Value(); }
+    // An input's value, or the value an output shows.
+    bool Value(const QString& name) {
+        const TIOMarker& m = Marker(name);
+        return m.IsInput() ? m.Value() : Doc().OutputValue(m);
+    }
     void Set(const QString& name, bool v) { Marker(name).SetValue(v); }
     void Keys(int key, Qt::KeyboardModifiers mods) {
         QTest::keyClick(Form->ViewOf(&Doc())->viewport(), Qt::Key(key), mods);

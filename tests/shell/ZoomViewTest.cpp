@@ -60,7 +60,7 @@ TEST_F(ZoomView, EditingIsExactAtEveryZoom) {
         EXPECT_NE(out.MainNode(), nullptr);
         in.SetValue(true);
         Doc().Compile();
-        EXPECT_FALSE(out.Value());
+        EXPECT_FALSE(Doc().OutputValue(out));
 
         ClickAt({210, 95});
         ASSERT_TRUE(gate.Selected());

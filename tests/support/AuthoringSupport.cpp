@@ -182,7 +182,7 @@ uint32_t RunAdder(TCircuitDoc& doc, int bits, uint32_t a, uint32_t b, bool cin) 
         for (int i = 0; i < bits; ++i)
             if (m->Name() == name("S", i)) bit = i;
         if (bit < 0) throw std::logic_error("unexpected output marker");
-        if (m->Value()) sum |= 1u << bit;
+        if (doc.OutputValue(*m)) sum |= 1u << bit;
     }
     return sum;
 }

@@ -91,6 +91,12 @@ TBaseComponent* TCircuitBuilder::AddComponent(int32_t libID, int x, int y, const
     return &FDoc.FCircuit.AddComponent(std::move(c));
 }
 
+void TCircuitBuilder::ShowOutput(const TIOMarker& marker, uint32_t word) {
+    const auto& list = FDoc.FCircuit.OutputList;
+    for (size_t k = 0; k < list.size(); ++k)
+        if (list[k].get() == &marker) FDoc.FOutputs.Set(k, word);
+}
+
 QPoint TCircuitBuilder::PinPoint(TPin p) const {
     return ConnectionPoint(*p.El, p.Output, p.Index, FDoc.Lib(), FDoc.FCircuit.CellSize);
 }

@@ -31,6 +31,8 @@ public:
     explicit TCircuitBuilder(TCircuitDoc& doc) : FDoc(doc) {}
     // The document's circuit, for edits through its own calls.
     TCircuit& Circuit() const { return FDoc.FCircuit; }
+    // The output marker shows `word`, as if a run had stored it.
+    void ShowOutput(const TIOMarker& marker, uint32_t word);
 
     // (x, y) is the grid point clicked: a 1-bit marker is centred on it, anything else has its
     // top-left corner there. An empty name gets "Input"/"Output"/class name + a number.

@@ -51,7 +51,7 @@ TEST(SimulationThreads, TwoSimulationsOfOneProgramRunWhileAThirdThreadPaints) {
     k.Doc->InputList()[0]->SetIntVal(200);
     k.Doc->InputList()[1]->SetIntVal(100);
     k.Doc->Compile();
-    ASSERT_EQ(k.Doc->OutputList()[0]->IntVal(), 20000u);
+    ASSERT_EQ(k.Doc->OutputWord(*k.Doc->OutputList()[0]), 20000u);
     const TCircuitDoc& doc = *k.Doc;
     // A program of the circuit as it stands (numbered by the document's build), built here from
     // the circuit alone.
@@ -92,7 +92,7 @@ TEST(SimulationThreads, TwoSimulationsOfOneProgramRunWhileAThirdThreadPaints) {
     }
     // The document's own state is as the last Run left it, and so is the picture of it.
     EXPECT_EQ(doc.Memory(), memoryBefore);
-    EXPECT_EQ(doc.OutputList()[0]->IntVal(), 20000u);
+    EXPECT_EQ(doc.OutputWord(*doc.OutputList()[0]), 20000u);
     EXPECT_EQ(pictures[0], RenderDocumentImage(doc, 10, 1.0));
     EXPECT_EQ(pictures[1], RenderDocumentImage(doc, 10, 0.25));
     EXPECT_FALSE(pictures[0].isNull());

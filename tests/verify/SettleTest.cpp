@@ -15,7 +15,7 @@ void Set(TCircuitDoc& doc, const QString& name, bool v) {
 
 bool Out(const TCircuitDoc& doc, const QString& name) {
     for (const auto& m : doc.OutputList())
-        if (m->Name() == name) return m->Value();
+        if (m->Name() == name) return doc.OutputValue(*m);
     ADD_FAILURE() << "no output " << name.toStdString();
     return false;
 }
@@ -97,7 +97,7 @@ TEST(Settle, WithoutFeedbackOneRunIsStable) {
     EXPECT_TRUE(r.Settled);
     EXPECT_EQ(r.Runs, 1);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(doc.OutputList()[0]->IntVal(), 35u);
+    EXPECT_EQ(doc.OutputWord(*doc.OutputList()[0]), 35u);
     EXPECT_EQ(r.Text(doc), QStringLiteral("Stable after 1 run"));
 }
 

@@ -128,7 +128,7 @@ TEST(VectorTest, SixtyFourRowsPerPassAgreeWithOneRunPerRow) {
             const bool mutate = rng() % 7 == 0;
             const size_t victim = rng() % doc.OutputList().size();
             for (size_t o = 0; o < doc.OutputList().size(); ++o) {
-                const bool v = doc.OutputList()[o]->Value();
+                const bool v = doc.OutputValue(*doc.OutputList()[o]);
                 cells << QString::number(mutate && o == victim ? !v : v);
             }
             if (mutate) wrong.push_back(row + 2);
@@ -165,16 +165,16 @@ TEST(VectorTest, TheDocumentIsLeftAsAfterTheChosenRow) {
     const TVecReport r = row1.Run(1000, nullptr, 1);
     EXPECT_EQ(r.Passed, 2u);
     EXPECT_TRUE(k.Doc->InputList()[0]->Value());
-    EXPECT_FALSE(k.Doc->OutputList()[0]->Value());
+    EXPECT_FALSE(k.Doc->OutputValue(*k.Doc->OutputList()[0]));
     EXPECT_EQ(k.Doc->Memory(), before);
     // Row 1 (S=R=0 after a set) shows Q = 1 although the same inputs end the file with Q = 0.
     k.Doc->ShowSimulation(row1.Simulation());
-    EXPECT_TRUE(k.Doc->OutputList()[0]->Value());
+    EXPECT_TRUE(k.Doc->OutputValue(*k.Doc->OutputList()[0]));
     EXPECT_FALSE(k.Doc->InputList()[0]->Value());
     TVectorTest all(*k.Doc, f);
     all.Run(1000);
     k.Doc->ShowSimulation(all.Simulation());
-    EXPECT_FALSE(k.Doc->OutputList()[0]->Value());
+    EXPECT_FALSE(k.Doc->OutputValue(*k.Doc->OutputList()[0]));
 }
 
 TEST(VectorTest, InputsTheFileDoesNotNameKeepTheirValues) {
@@ -199,7 +199,7 @@ TEST(VectorTest, WindowsOfRowsRunAsTheWholeFileRuns) {
     auto outputs = [](const TCircuitDoc& doc) {
         std::vector<uint32_t> v;
         for (const auto& m : doc.OutputList())
-            v.push_back(m->Bits() == 1 ? uint32_t(m->Value()) : m->IntVal());
+            v.push_back(doc.OutputWord(*m));
         return v;
     };
     // window 0: the whole file with Run.
