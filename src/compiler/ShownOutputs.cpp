@@ -43,10 +43,10 @@ void TShownOutputs::CircuitChanged(const TCircuitChange& change) {
         if (change.First < 0 || size_t(change.First + change.Count) > FShown.size() ||
             change.Count <= 0)
             break;
-        FShown.erase(FShown.begin() + change.First,
-                     FShown.begin() + change.First + change.Count);
+        FShown.erase(FShown.begin() + change.First, FShown.begin() + change.First + change.Count);
         break;
-    case TCircuitChange::Renamed: break;
+    case TCircuitChange::Renamed:
+        break;
     case TCircuitChange::Reset: {
         // Every marker still in the list keeps its value. The markers gone were alive until
         // now, so no newcomer can have the address of one of them.

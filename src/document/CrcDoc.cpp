@@ -8,7 +8,7 @@
 
 TCircuitDoc::TCircuitDoc(TDocHost& host, TDocUse use) : FHost(host), FUse(use) {
     if (use != TDocUse::Editing) return;
-    FHistory = std::make_unique<THistory>(*this);
+    FHistory = std::make_unique<THistory>(FCircuit, FEdit, FHost.Library());
     FHistory->Reset();
 }
 

@@ -398,7 +398,6 @@ public:
 private:
     friend class TCircuitBuilder; // test support: builds circuits without the editor
     friend class TClipboardCodec; // copies the selection out and pastes circuits in
-    friend class THistory;        // captures the circuit and puts earlier states back
 
     TDocHost& FHost;
     TDocUse FUse = TDocUse::Editing;

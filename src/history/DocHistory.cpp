@@ -39,7 +39,23 @@ bool TCircuitDoc::HistoryStep(bool undo) {
         ResetLinkMode();
         FEdit.Move = false;
     }
+    if (!(undo ? FHistory->CanUndo() : FHistory->CanRedo())) return false;
+    // Nothing stays selected while objects come and go.
+    ResetSelection();
     if (!(undo ? FHistory->Undo() : FHistory->Redo())) return false;
+    // The evaluation order may name components that are gone.
+    FBuild.Order.clear();
+    // The selection of the state put back, in the tree too, with move directions as after any
+    // selection.
+    for (TBaseComponent* c : FEdit.SelectedCompList)
+        SelectElement(*c);
+    for (TIOMarker* m : FEdit.SelectedInputList)
+        SelectElement(*m);
+    for (TIOMarker* m : FEdit.SelectedOutputList)
+        SelectElement(*m);
+    for (TLink* l : FEdit.SelectedLinkList)
+        SelectLinkItem(*l);
+    CalcMoveDir();
     GeometryChanged();
     AssertConsistent("an undo or redo");
     FFile.Modified = !FHistory->IsClean();

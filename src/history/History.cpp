@@ -4,12 +4,13 @@
 // difference between the states before and after one edit: the records that changed, with moves
 // kept as runs of shifts so that dragging a large selection costs little. Undo and Redo make the
 // live objects equal to the records of one side of a step, creating and destroying only the
-// objects the step added or removed, so the tree, the inspector and everything else that points
-// at a surviving object stays valid.
+// objects the step added or removed, so the inspector and everything else that points at a
+// surviving object stays valid; whoever shows the lists hears which ones changed.
 #include "history/History.h"
 
-#include "document/CrcDoc.h"
+#include "editing/EditSession.h"
 #include "library/Lib.h"
+#include "model/Circuit.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -188,8 +189,9 @@ struct THistory::TStep {
     }
 };
 
-THistory::THistory(TCircuitDoc& doc)
-    : FDoc(doc), FRef(std::make_unique<TState>()), FScratch(std::make_unique<TState>()) {}
+THistory::THistory(TCircuit& circuit, TEditSession& session, const TLibrary& library)
+    : FCircuit(circuit), FEdit(session), FLib(library), FRef(std::make_unique<TState>()),
+      FScratch(std::make_unique<TState>()) {}
 
 THistory::~THistory() = default;
 
@@ -204,10 +206,9 @@ void THistory::Reset() {
 // ---- capturing ------------------------------------------------------------------------------
 
 void THistory::Capture(TState& s) {
-    TCircuitDoc& d = FDoc;
     // 1. An identity for every object that has none yet (new since the last capture). One this
     //    history never gave out came from another document and gets a new one too.
-    for (const auto& l : d.FCircuit.LinkList) {
+    for (const auto& l : FCircuit.LinkList) {
         if (!l->HistId || l->HistId >= FNextLink) l->HistId = FNextLink++;
         for (PLinkNode n : l->Nodes)
             if (n && (!n->HistId || n->HistId >= FNextNode)) n->HistId = FNextNode++;
@@ -215,10 +216,10 @@ void THistory::Capture(TState& s) {
     auto identify = [this](TElement& e) {
         if (!e.HistId() || e.HistId() >= FNextElem) e.SetHistId(FNextElem++);
     };
-    for (const auto* list : {&d.FCircuit.InputList, &d.FCircuit.OutputList})
+    for (const auto* list : {&FCircuit.InputList, &FCircuit.OutputList})
         for (const auto& e : *list)
             identify(*e);
-    for (const auto& e : d.FCircuit.ComponentList)
+    for (const auto& e : FCircuit.ComponentList)
         identify(*e);
 
     // 2. Tables as large as the identities handed out so far; nothing lives until recorded.
@@ -235,15 +236,14 @@ void THistory::Capture(TState& s) {
         o.clear();
 
     // 3. Links in order with their entries; each node from the list that owns it.
-    for (size_t i = 0; i < d.FCircuit.LinkList.size(); ++i) {
-        TLink* l = d.FCircuit.LinkList[i].get();
+    for (size_t i = 0; i < FCircuit.LinkList.size(); ++i) {
+        TLink* l = FCircuit.LinkList[i].get();
         s.Order[lsLinks].push_back(l->HistId);
         TLinkRec& r = s.Links[l->HistId];
         s.LinkLive[l->HistId] = 1;
         FLinkPtr[l->HistId] = l;
-        r.Name = i < size_t(d.FCircuit.LinkListNames.size())
-                     ? d.FCircuit.LinkListNames.at(qsizetype(i))
-                     : QString();
+        r.Name = i < size_t(FCircuit.LinkListNames.size()) ? FCircuit.LinkListNames.at(qsizetype(i))
+                                                           : QString();
         r.Nodes.clear();
         for (PLinkNode n : l->Nodes) {
             r.Nodes.push_back(IdOf(n));
@@ -289,23 +289,23 @@ void THistory::Capture(TState& s) {
             r.IntVal = m->IntVal();
         }
     };
-    for (const auto& e : d.FCircuit.ComponentList)
+    for (const auto& e : FCircuit.ComponentList)
         record(e.get(), lsComps);
-    for (const auto& e : d.FCircuit.InputList)
+    for (const auto& e : FCircuit.InputList)
         record(e.get(), lsInputs);
-    for (const auto& e : d.FCircuit.OutputList)
+    for (const auto& e : FCircuit.OutputList)
         record(e.get(), lsOutputs);
 
     // 5. The selection, to put back with the state.
     s.Sel.Elems.clear();
-    for (const TBaseComponent* c : d.FEdit.SelectedCompList)
+    for (const TBaseComponent* c : FEdit.SelectedCompList)
         s.Sel.Elems.push_back(c->HistId());
-    for (const TIOMarker* m : d.FEdit.SelectedInputList)
+    for (const TIOMarker* m : FEdit.SelectedInputList)
         s.Sel.Elems.push_back(m->HistId());
-    for (const TIOMarker* m : d.FEdit.SelectedOutputList)
+    for (const TIOMarker* m : FEdit.SelectedOutputList)
         s.Sel.Elems.push_back(m->HistId());
     s.Sel.Links.clear();
-    for (const TLink* l : d.FEdit.SelectedLinkList)
+    for (const TLink* l : FEdit.SelectedLinkList)
         s.Sel.Links.push_back(l->HistId);
 }
 
@@ -436,19 +436,17 @@ bool THistory::Redo() {
 // ---- putting a state back -------------------------------------------------------------------
 
 void THistory::Apply(TStep& step, bool undo) {
-    TCircuitDoc& d = FDoc;
     TState& ref = *FRef; // the document as it is now; it becomes the target state below
     const int sign = undo ? -1 : 1;
-    const auto& reg = d.Lib().RegComponents();
+    const auto& reg = FLib.RegComponents();
     auto exists = [undo](const auto& c) { return undo ? c.Before : c.After; };
     auto existed = [undo](const auto& c) { return undo ? c.After : c.Before; };
     auto target = [undo](const auto& c) -> const auto& {
         return undo ? c.Old : c.New;
     };
 
-    // 1. Nothing stays selected while objects come and go; no pin stays under the pointer. An
-    //    input marker about to go keeps its value in the step, for the next time it comes back.
-    d.ResetSelection();
+    // 1. No pin stays under the pointer (the caller emptied the selection). An input marker about
+    //    to go keeps its value in the step, for the next time it comes back.
     for (auto& c : step.Elems)
         if (existed(c) && !exists(c))
             if (TElement* e = FElemPtr[c.Id]; e && e->IsMarker()) {
@@ -456,7 +454,7 @@ void THistory::Apply(TStep& step, bool undo) {
                 r.Value = static_cast<TIOMarker*>(e)->Value();
                 r.IntVal = static_cast<TIOMarker*>(e)->IntVal();
             }
-    d.FEdit.SelectedConnector = TSelectedConnector();
+    FEdit.SelectedConnector = TSelectedConnector();
 
     // 2. The objects the target state has and the document lacks, with their identities.
     std::vector<std::unique_ptr<TLinkNode>> newNodes;
@@ -480,7 +478,7 @@ void THistory::Apply(TStep& step, bool undo) {
             const TElemRec& r = target(c);
             std::unique_ptr<TElement> e;
             if (IsMarkerCode(r.LibID)) {
-                auto m = std::make_unique<TIOMarker>(r.LibID, d.FCircuit.CellSize);
+                auto m = std::make_unique<TIOMarker>(r.LibID, FCircuit.CellSize);
                 m->SetValue(r.Value);
                 m->SetIntVal(r.IntVal);
                 e = std::move(m);
@@ -608,17 +606,16 @@ void THistory::Apply(TStep& step, bool undo) {
     auto elemId = [](const TElement* e) { return e->HistId(); };
     auto linkId = [](const TLink* l) { return l->HistId; };
     if (orderChanged[lsComps])
-        reorder(d.FCircuit.ComponentList, lsComps, newElems, goneElems, elemId);
-    if (orderChanged[lsInputs])
-        reorder(d.FCircuit.InputList, lsInputs, newElems, goneElems, elemId);
+        reorder(FCircuit.ComponentList, lsComps, newElems, goneElems, elemId);
+    if (orderChanged[lsInputs]) reorder(FCircuit.InputList, lsInputs, newElems, goneElems, elemId);
     if (orderChanged[lsOutputs])
-        reorder(d.FCircuit.OutputList, lsOutputs, newElems, goneElems, elemId);
+        reorder(FCircuit.OutputList, lsOutputs, newElems, goneElems, elemId);
     if (orderChanged[lsLinks]) {
-        reorder(d.FCircuit.LinkList, lsLinks, newLinks, goneLinks, linkId);
-        d.FCircuit.LinkListNames.clear();
-        d.FCircuit.LinkListNames.reserve(qsizetype(ref.Order[lsLinks].size()));
+        reorder(FCircuit.LinkList, lsLinks, newLinks, goneLinks, linkId);
+        FCircuit.LinkListNames.clear();
+        FCircuit.LinkListNames.reserve(qsizetype(ref.Order[lsLinks].size()));
         for (uint32_t id : ref.Order[lsLinks])
-            d.FCircuit.LinkListNames.append(ref.Links[id].Name);
+            FCircuit.LinkListNames.append(ref.Links[id].Name);
     }
     std::unordered_map<uint32_t, int> linkRow; // by identity, built when first needed
     auto rowOfLink = [&](uint32_t id) {
@@ -630,8 +627,8 @@ void THistory::Apply(TStep& step, bool undo) {
     };
     if (!orderChanged[lsLinks])
         for (uint32_t id : renamedLinks)
-            if (const int row = rowOfLink(id); row >= 0 && row < d.FCircuit.LinkListNames.size())
-                d.FCircuit.LinkListNames[row] = ref.Links[id].Name;
+            if (const int row = rowOfLink(id); row >= 0 && row < FCircuit.LinkListNames.size())
+                FCircuit.LinkListNames[row] = ref.Links[id].Name;
 
     // 5. Whoever shows the lists hears what changed: a list in another order is read anew, a
     //    list with renamed objects is read again. Then the removed elements go.
@@ -643,9 +640,9 @@ void THistory::Apply(TStep& step, bool undo) {
                                                      : lsOutputs] = true;
     for (int k = 0; k < lsCount; ++k) {
         if (orderChanged[k])
-            d.FCircuit.Notify({TCircuitChange::Reset, kListOf[k]});
+            FCircuit.Notify({TCircuitChange::Reset, kListOf[k]});
         else if (namesChanged[k])
-            d.FCircuit.Notify({TCircuitChange::Renamed, kListOf[k], -1, 0});
+            FCircuit.Notify({TCircuitChange::Renamed, kListOf[k], -1, 0});
     }
     goneElems.clear();
 
@@ -669,30 +666,26 @@ void THistory::Apply(TStep& step, bool undo) {
         }
     for (auto& n : newNodes)
         (void)n.release(); // the links own them now
-    // The evaluation order may name components that are gone.
-    d.FBuild.Order.clear();
 
-    // 7. The selection of the target state, with move directions as after any selection.
+    // 7. The selection of the target state: the session's lists and the elements' marks.
     const TSelection& sel = undo ? step.SelBefore : step.SelAfter;
     for (uint32_t id : sel.Elems) {
         TElement* e = id < FElemPtr.size() ? FElemPtr[id] : nullptr;
         if (!e) continue;
         if (!e->IsMarker())
-            d.FEdit.SelectedCompList.push_back(static_cast<TBaseComponent*>(e));
+            FEdit.SelectedCompList.push_back(static_cast<TBaseComponent*>(e));
         else if (IsInputMarkerCode(e->LibID()))
-            d.FEdit.SelectedInputList.push_back(static_cast<TIOMarker*>(e));
+            FEdit.SelectedInputList.push_back(static_cast<TIOMarker*>(e));
         else
-            d.FEdit.SelectedOutputList.push_back(static_cast<TIOMarker*>(e));
-        d.SelectElement(*e);
+            FEdit.SelectedOutputList.push_back(static_cast<TIOMarker*>(e));
+        e->SetSelected(true);
     }
     for (uint32_t id : sel.Links) {
         TLink* l = id < FLinkPtr.size() ? FLinkPtr[id] : nullptr;
         if (!l) continue;
-        d.FEdit.SelectedLinkList.push_back(l);
-        d.SelectLinkItem(*l);
+        FEdit.SelectedLinkList.push_back(l);
     }
     ref.Sel = sel;
-    d.CalcMoveDir();
     VerifyRestored();
 }
 

@@ -1,5 +1,6 @@
-// The edit history of one document: undo and redo over states captured by object identity, each
-// step holding only the records that changed.
+// The edit history of one circuit and its selection: undo and redo over states captured by object
+// identity, each step holding only the records that changed. It knows the circuit, the editing
+// session whose selection it keeps, and the library its components come from; nothing else.
 #pragma once
 
 #include <QString>
@@ -7,14 +8,16 @@
 #include <memory>
 #include <vector>
 
-class TCircuitDoc;
+class TCircuit;
 class TElement;
+class TLibrary;
+struct TEditSession;
 struct TLink;
 struct TLinkNode;
 
 class THistory {
 public:
-    explicit THistory(TCircuitDoc& doc);
+    THistory(TCircuit& circuit, TEditSession& session, const TLibrary& library);
     ~THistory();
     THistory(const THistory&) = delete;
     THistory& operator=(const THistory&) = delete;
@@ -35,8 +38,9 @@ public:
     QString UndoLabel() const;
     QString RedoLabel() const;
     // Puts the circuit back as it was before the last step (Undo) or after the next one (Redo),
-    // with the selection it had then. False when there is nothing to do. The caller has ended any
-    // editing in progress and committed it.
+    // with the selection it had then: the session's selected lists hold it and those elements are
+    // marked selected. False when there is nothing to do. The caller has ended any editing in
+    // progress, committed it and emptied the selection; it shows the new one.
     bool Undo();
     bool Redo();
 
@@ -69,7 +73,9 @@ private:
     void VerifyRestored();
     void DropOldSteps();
 
-    TCircuitDoc& FDoc;
+    TCircuit& FCircuit;
+    TEditSession& FEdit; // its selection lists and the pin under the pointer
+    const TLibrary& FLib;
     std::unique_ptr<TState> FRef;     // the document as of the last commit, undo or redo
     std::unique_ptr<TState> FScratch; // reused by each capture
     std::vector<std::unique_ptr<TStep>> FSteps;

@@ -5,13 +5,6 @@
 #include <algorithm>
 
 namespace {
-TPin In(TElement* e, int i = 0) {
-    return TCircuitBuilder::In(e, i);
-}
-TPin Out(TElement* e, int i = 0) {
-    return TCircuitBuilder::Out(e, i);
-}
-
 class ShownOutputs : public CompilerTest {
 protected:
     TIOMarker *A = nullptr, *W = nullptr, *O1 = nullptr, *OW = nullptr, *O3 = nullptr;
