@@ -5,52 +5,17 @@
 
 #include "clipboard/ClipboardCodec.h"
 #include "history/History.h"
+#include "support/TreeCheck.h"
 
 #include <random>
 
 namespace {
-// The names under each tree group, and whether every row stands for the object at its place.
-QStringList TreeProblems(const TCircuitDoc& doc) {
-    QStringList out;
-    const TDocTree& tree = *doc.TreeView();
-    auto group = [&](TComponentType g, const auto& list, const QStringList* names,
-                     const char* what) {
-        const QModelIndex parent = doc.TreeGroup(g);
-        if (tree.rowCount(parent) != int(list.size())) {
-            out << QStringLiteral("%1: %2 rows for %3 objects")
-                       .arg(QLatin1String(what))
-                       .arg(tree.rowCount(parent))
-                       .arg(list.size());
-            return;
-        }
-        for (size_t i = 0; i < list.size(); ++i) {
-            const QModelIndex item = tree.index(int(i), 0, parent);
-            QString name;
-            if constexpr (std::is_same_v<std::decay_t<decltype(*list[i])>, TLink>)
-                name = names->at(qsizetype(i));
-            else
-                name = list[i]->Name();
-            if (TDocTree::Text(item) != name || TDocTree::ItemPtr(item) != list[i].get() ||
-                tree.ItemOf(list[i].get()) != item)
-                out << QStringLiteral("%1 row %2 is not %3")
-                           .arg(QLatin1String(what))
-                           .arg(i)
-                           .arg(name);
-        }
-    };
-    group(ccInput, doc.InputList(), nullptr, "Inputs");
-    group(ccOutput, doc.OutputList(), nullptr, "Outputs");
-    group(ccComponent, doc.ComponentList(), nullptr, "Components");
-    group(ccLink, doc.LinkList(), &doc.LinkListNames(), "Links");
-    return out;
-}
-
 class UndoTest : public EditTest {
 protected:
     const THistory& History() const { return doc->History(); }
     void CheckAll() const {
         Check();
-        const QStringList tree = TreeProblems(*doc);
+        const QStringList tree = TreeDifferences(*doc);
         EXPECT_TRUE(tree.isEmpty()) << tree.join(QLatin1Char('\n')).toStdString();
     }
     void Rename(TElement* e, const QString& name) {

@@ -4,10 +4,10 @@
 #include "library/Lib.h"
 #include "support/FakeHost.h"
 #include "support/SampleCircuit.h"
+#include "support/TreeCheck.h"
 
 #include <QAbstractItemModelTester>
 #include <gtest/gtest.h>
-#include <type_traits>
 
 namespace {
 class DocTree : public ::testing::Test {
@@ -23,38 +23,6 @@ protected:
         return t;
     }
     static int Image(const QModelIndex& item) { return item.data(TDocTree::ImageRole).toInt(); }
-
-    // What differs between the tree's groups and the document's lists: row counts, names, the
-    // object each row stands for, and the row the tree finds for each object.
-    QStringList Differences() const {
-        QStringList out;
-        auto group = [&](TComponentType g, const auto& list, const QStringList* names) {
-            const QModelIndex parent = doc.TreeGroup(g);
-            if (tree.rowCount(parent) != int(list.size())) {
-                out << QStringLiteral("group %1: %2 rows, %3 objects")
-                           .arg(int(g))
-                           .arg(tree.rowCount(parent))
-                           .arg(list.size());
-                return;
-            }
-            for (size_t i = 0; i < list.size(); ++i) {
-                const QModelIndex item = tree.index(int(i), 0, parent);
-                QString name;
-                if constexpr (std::is_same_v<std::decay_t<decltype(*list[i])>, TLink>)
-                    name = names->at(qsizetype(i));
-                else
-                    name = list[i]->Name();
-                if (TDocTree::Text(item) != name || TDocTree::ItemPtr(item) != list[i].get() ||
-                    tree.ItemOf(list[i].get()) != item)
-                    out << QStringLiteral("group %1 row %2 (%3)").arg(int(g)).arg(i).arg(name);
-            }
-        };
-        group(ccInput, doc.InputList(), nullptr);
-        group(ccOutput, doc.OutputList(), nullptr);
-        group(ccComponent, doc.ComponentList(), nullptr);
-        group(ccLink, doc.LinkList(), &doc.LinkListNames());
-        return out;
-    }
 };
 
 TEST_F(DocTree, ANewDocumentShowsTheRootAndItsFourGroupsExpanded) {
@@ -123,7 +91,7 @@ TEST_F(DocTree, TheTreeListsEveryElementInOrder) {
 
     // The tree shows the lists as they are: reading them again adds nothing.
     doc.LoadDocToTree();
-    EXPECT_EQ(Differences().join('\n').toStdString(), "");
+    EXPECT_EQ(TreeDifferences(doc).join('\n').toStdString(), "");
 }
 
 TEST_F(DocTree, AddElementToTreeSelectsMarkersAndComponents) {
@@ -163,7 +131,7 @@ TEST_F(DocTree, TheTreeFollowsEveryChangeOfTheLists) {
     doc.LoadDocToTree();
     QAbstractItemModelTester checker(&tree, QAbstractItemModelTester::FailureReportingMode::Fatal);
     auto same = [&](const char* after) {
-        EXPECT_EQ(Differences().join('\n').toStdString(), "") << after;
+        EXPECT_EQ(TreeDifferences(doc).join('\n').toStdString(), "") << after;
     };
 
     doc.RenameElement(*s.Xor, QStringLiteral("Parity"));
