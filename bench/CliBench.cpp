@@ -130,7 +130,7 @@ void BM_CliRunSteps(benchmark::State& state) {
         doc->Rerun(1);
         const auto t4 = Clock::now();
         qsizetype bytes = 0;
-        for (const QString& line : IOResultsLines(IOResultsOf(*doc)))
+        for (const QString& line : IOResultsLines(IOResultsOf(doc->Circuit(), doc->ShownOutputs())))
             bytes += line.toUtf8().size();
         benchmark::DoNotOptimize(bytes);
         const auto t5 = Clock::now();

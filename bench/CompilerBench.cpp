@@ -138,7 +138,7 @@ void BM_TruthTable(benchmark::State& state) {
     const bool print = state.range(2) != 0;
     TCircuitDoc& doc = *Circuit(shLayered, 1000, width).Doc;
     doc.Compile();
-    TTruthTable table(doc);
+    TTruthTable table(doc.Circuit(), doc.Simulation());
     std::FILE* out = print ? std::fopen("/dev/null", "w") : nullptr;
     uint64_t sum = 0, rows = 0;
     for (auto _ : state) {

@@ -313,7 +313,7 @@ void BM_HostileVectors(benchmark::State& state) {
             state.SkipWithError("unreadable vectors");
             return;
         }
-        TVectorTest test(doc, file);
+        TVectorTest test(doc.Circuit(), doc.Simulation(), file);
         if (windows) {
             file.Windows(text, doc, size_t(1) << 16, [&] {
                 const TVecReport r = test.RunWindow(TSettleResult::DefaultMaxRuns);

@@ -53,7 +53,7 @@ BENCHMARK(BM_MulPass);
 // values handed out (and summed).
 void BM_MulEvaluate(benchmark::State& state) {
     TCircuitDoc& doc = *Multiplier().Doc;
-    TTruthTable table(doc);
+    TTruthTable table(doc.Circuit(), doc.Simulation());
     uint64_t rows = 0, sum = 0;
     for (auto _ : state)
         table.RunBatches([&](const TTruthTable::TRowBatch& b) {
@@ -70,7 +70,7 @@ BENCHMARK(BM_MulEvaluate)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The table as the tool writes it, to the null device; argument 1: as a vector file.
 void BM_MulTable(benchmark::State& state) {
     TCircuitDoc& doc = *Multiplier().Doc;
-    TTruthTable table(doc);
+    TTruthTable table(doc.Circuit(), doc.Simulation());
     std::FILE* out = std::fopen("/dev/null", "w");
     uint64_t rows = 0;
     for (auto _ : state) {
@@ -92,7 +92,7 @@ BENCHMARK(BM_MulTable)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTi
 // The table as it was written before: a formatted string per row, one write per line.
 void BM_MulTableStringPerRow(benchmark::State& state) {
     TCircuitDoc& doc = *Multiplier().Doc;
-    TTruthTable table(doc);
+    TTruthTable table(doc.Circuit(), doc.Simulation());
     std::FILE* out = std::fopen("/dev/null", "w");
     uint64_t rows = 0;
     for (auto _ : state)
@@ -119,7 +119,8 @@ void BM_MulTest(benchmark::State& state) {
             TTableWriter writer(mem, true);
             QString error;
             writer.Header(doc, QStringLiteral("mul10.wbk"), &error);
-            TTruthTable(doc).RunBatches([&](const TTruthTable::TRowBatch& b) { writer.Rows(b); });
+            TTruthTable(doc.Circuit(), doc.Simulation())
+                .RunBatches([&](const TTruthTable::TRowBatch& b) { writer.Rows(b); });
         }
         std::fclose(mem);
         QByteArray t(buf, qsizetype(len));
@@ -134,7 +135,8 @@ void BM_MulTest(benchmark::State& state) {
     size_t failed = 0;
     for (auto _ : state) {
         if (!runOnly && !file.Parse(text, doc, &error)) state.SkipWithError("unreadable vectors");
-        const TVecReport r = TVectorTest(doc, file).Run(TSettleResult::DefaultMaxRuns);
+        const TVecReport r =
+            TVectorTest(doc.Circuit(), doc.Simulation(), file).Run(TSettleResult::DefaultMaxRuns);
         rows += r.Passed + r.Failed;
         failed += r.Failed;
         if (!r.Parallel) state.SkipWithError("not 64 rows per pass");

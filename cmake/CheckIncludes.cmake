@@ -2,13 +2,18 @@
 #
 # model/ is the ground floor: the circuit's elements, links and nodes, and the spatial index. It
 # includes nothing from the floors built on it. The compiler builds and runs circuits and knows
-# nothing of editing, drawing or windows. A source that breaks a rule stops the configuration
+# nothing of the document, editing, drawing or windows. The editor edits a circuit through the
+# parts it is given and knows neither the document that owns them, the compiler, the history nor
+# windows. The history keeps states of a circuit and an editing session's selection and knows no
+# document either. A source that breaks a rule stops the configuration
 # (included from CMakeLists.txt) and fails the test layering_includes (run with cmake -P, SRC set
 # to the source folder).
 
 set(_wb_floor_rules
   "model:compiler,document,editing,files,history,rendering,shell,clipboard,verify,export,authoring,cli"
-  "compiler:editing,files,history,rendering,shell,clipboard,verify,export,authoring,cli")
+  "compiler:document,editing,files,history,rendering,shell,clipboard,verify,export,authoring,cli"
+  "editing:document,compiler,history,shell,clipboard,verify,export,authoring,cli"
+  "history:document,compiler,files,rendering,shell,clipboard,verify,export,authoring,cli")
 
 # Sets `out_var` to one line per include that breaks a rule, empty when none does.
 function(wb_check_includes src_dir out_var)

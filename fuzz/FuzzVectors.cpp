@@ -125,7 +125,7 @@ void Exercise(TFuzzCircuit& circuit, const QByteArray& bytes) {
 
     // 3. The run: one result per row that is not a reset, failures in row order.
     Reopen(circuit);
-    const TVecReport report = TVectorTest(doc, file).Run(kMaxRuns);
+    const TVecReport report = TVectorTest(doc.Circuit(), doc.Simulation(), file).Run(kMaxRuns);
     size_t results = 0;
     for (const TVecRow& row : file.Rows())
         results += row.Reset ? 0 : 1;
@@ -137,7 +137,7 @@ void Exercise(TFuzzCircuit& circuit, const QByteArray& bytes) {
                   "failures are rows of the file, in order");
         FuzzCheck(f.Got.size() == file.Columns().size() && f.Failed.size() == file.Columns().size(),
                   "a failure has a value per column");
-        TVectorTest::FailureLine(file, f, doc);
+        TVectorTest::FailureLine(file, f, doc.Circuit());
         if (i < 4) CheckFormatted(file, doc, f);
     }
 
@@ -150,7 +150,7 @@ void Exercise(TFuzzCircuit& circuit, const QByteArray& bytes) {
     FuzzCheck(sequential.Parse(rowByRow, doc, &error) && sequential.Sequential(),
               "a file with a reset row reads");
     Reopen(circuit);
-    const TVecReport again = TVectorTest(doc, sequential).Run(kMaxRuns);
+    const TVecReport again = TVectorTest(doc.Circuit(), doc.Simulation(), sequential).Run(kMaxRuns);
     FuzzCheck(!again.Parallel, "a file with a reset runs row by row");
     FuzzCheck(SameReport(report, again), "row by row gives the results of the 64-row pass");
 }

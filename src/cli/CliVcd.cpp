@@ -8,7 +8,7 @@ std::unique_ptr<TWaveform> TCliVcdFile::Open(const TCircuitDoc& doc, const QStri
     if (!FFile->Open())
         throw TCliError{exNoInput,
                         QStringLiteral("cannot write %1: %2").arg(FPath, FFile->Error())};
-    return std::make_unique<TWaveform>(FFile->Device(), doc,
+    return std::make_unique<TWaveform>(FFile->Device(), doc.Circuit(), doc.Simulation(),
                                        QFileInfo(circuitPath).completeBaseName());
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cli/Cli.h"
+#include "document/CrcDoc.h"
 #include "files/WriteFile.h"
 #include "verify/Waveform.h"
 

@@ -53,10 +53,10 @@ int RunRun(TCliArgs& args) {
         }
     }
     vcd.Commit(wave.get());
-    for (const QString& line : IOResultsLines(IOResultsOf(doc)))
+    for (const QString& line : IOResultsLines(IOResultsOf(doc.Circuit(), doc.ShownOutputs())))
         PrintOut(line);
     if (!settle) return exOk;
-    PrintOut(result.Text(doc));
+    PrintOut(result.Text(doc.Circuit()));
     return result.Settled ? exOk : exFailed;
 }
 

@@ -18,7 +18,7 @@ int RunTable(TCliArgs& args) {
     if (pos.size() != 1) throw TCliError{exUsage, QStringLiteral("table needs one circuit file")};
     TCliCircuit circuit(folder, pos.first());
     circuit.Build();
-    TTruthTable table(circuit.Doc());
+    TTruthTable table(circuit.Doc().Circuit(), circuit.Doc().Simulation());
     if (table.InputBits() > TTruthTable::MaxInputBits)
         throw TCliError{exUsage, QStringLiteral("the circuit has %1 input bits; a table takes at "
                                                 "most %2")

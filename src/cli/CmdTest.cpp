@@ -29,7 +29,7 @@ int RunTest(TCliArgs& args) {
     circuit.Build();
     TCliVcdFile vcd(vcdPath);
     std::unique_ptr<TWaveform> wave = vcd.Open(doc, pos[0]);
-    TVectorTest test(doc, vectors);
+    TVectorTest test(doc.Circuit(), doc.Simulation(), vectors);
     size_t passed = 0, failed = 0;
     // The failing rows are printed as they are found; with a waveform only once it is in place
     // (a waveform that cannot be written leaves nothing on the standard output).
@@ -39,7 +39,7 @@ int RunTest(TCliArgs& args) {
         passed += report.Passed;
         failed += report.Failed;
         for (const TVecFailure& f : report.Failures) {
-            const QString line = TVectorTest::FailureLine(vectors, f, doc);
+            const QString line = TVectorTest::FailureLine(vectors, f, doc.Circuit());
             if (wave)
                 failures.push_back(line);
             else

@@ -4,7 +4,6 @@
 
 #include "compiler/CircuitPins.h"
 #include "compiler/Program.h"
-#include "document/CrcDoc.h"
 #include "model/Circuit.h"
 
 #include <unordered_map>
@@ -174,14 +173,4 @@ TDesignFindings DesignChecks(const TCircuit& circuit, const TProgram* program) {
     if (!errors.isEmpty()) return {1, QStringLiteral("Error"), errors};
     if (!warnings.isEmpty()) return {2, QStringLiteral("Warning"), warnings};
     return {};
-}
-
-TCircuitDoc::TFindings TCircuitDoc::DesignChecks() {
-    return ::DesignChecks(FCircuit, FSim.Program());
-}
-
-uint8_t TCircuitDoc::Analize() {
-    const TFindings found = DesignChecks();
-    if (found.Result != 0) FHost.ShowWarning(found.Caption, found.Lines);
-    return found.Result;
 }

@@ -1,7 +1,8 @@
 // The texts of the IO Results listing.
 #include "compiler/IOResults.h"
 
-#include "document/CrcDoc.h"
+#include "compiler/ShownOutputs.h"
+#include "model/Circuit.h"
 
 TIOResultItem IOResultItem(const TIOMarker& marker, uint32_t word) {
     TIOResultItem item;
@@ -21,12 +22,12 @@ TIOResultItem IOResultItem(const TIOMarker& marker, uint32_t word) {
     return item;
 }
 
-TIOResults IOResultsOf(const TCircuitDoc& doc) {
+TIOResults IOResultsOf(const TCircuit& circuit, const TShownOutputs& outputs) {
     TIOResults r;
-    for (const auto& m : doc.InputList())
+    for (const auto& m : circuit.InputList)
         r.Inputs.push_back(IOResultItem(*m, m->Word()));
-    for (size_t k = 0; k < doc.OutputList().size(); ++k)
-        r.Outputs.push_back(IOResultItem(*doc.OutputList()[k], doc.ShownOutputs().Word(k)));
+    for (size_t k = 0; k < circuit.OutputList.size(); ++k)
+        r.Outputs.push_back(IOResultItem(*circuit.OutputList[k], outputs.Word(k)));
     return r;
 }
 

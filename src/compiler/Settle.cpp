@@ -4,7 +4,7 @@
 #include "compiler/Settle.h"
 #include "compiler/Simulation.h"
 
-#include "document/CrcDoc.h"
+#include "model/Circuit.h"
 
 #include <algorithm>
 #include <cstring>
@@ -47,18 +47,18 @@ TSettleResult TSimulation::Settle(int maxRuns, const std::function<void()>& each
     return result;
 }
 
-QStringList TSettleResult::ChangingNames(const TCircuitDoc& doc) const {
+QStringList TSettleResult::ChangingNames(const TCircuit& circuit) const {
     QStringList names;
     for (size_t o : Changing)
-        if (o < doc.OutputList().size()) names << doc.OutputList()[o]->Name();
+        if (o < circuit.OutputList.size()) names << circuit.OutputList[o]->Name();
     return names;
 }
 
-QString TSettleResult::Text(const TCircuitDoc& doc) const {
+QString TSettleResult::Text(const TCircuit& circuit) const {
     if (Settled)
         return Runs == 1 ? QStringLiteral("Stable after 1 run")
                          : QStringLiteral("Stable after %1 runs").arg(Runs);
-    const QStringList names = ChangingNames(doc);
+    const QStringList names = ChangingNames(circuit);
     const QString what = names.isEmpty()
                              ? QStringLiteral("inner cells kept changing")
                              : names.join(QStringLiteral(", ")) + QStringLiteral(" kept changing");

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-class TCircuitDoc;
+class TCircuit;
 
 struct TSettleResult {
     static constexpr int DefaultMaxRuns = 1000;
@@ -20,7 +20,7 @@ struct TSettleResult {
     std::vector<size_t> Changing;
 
     // "Stable after 3 runs", or "Did not settle after 1000 runs: Q, Qn kept changing".
-    QString Text(const TCircuitDoc& doc) const;
+    QString Text(const TCircuit& circuit) const;
     // The names of the outputs that kept changing, in output-list order.
-    QStringList ChangingNames(const TCircuitDoc& doc) const;
+    QStringList ChangingNames(const TCircuit& circuit) const;
 };

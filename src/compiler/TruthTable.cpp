@@ -3,7 +3,7 @@
 #include "compiler/TruthTable.h"
 
 #include "compiler/Lanes.h"
-#include "document/CrcDoc.h"
+#include "model/Circuit.h"
 
 #include <algorithm>
 
@@ -26,7 +26,8 @@ QString TableLine(const QString& left, const QString& right) {
 
 } // namespace
 
-TTruthTable::TTruthTable(const TCircuitDoc& doc) : FDoc(doc), FSim(doc.Simulation()) {
+TTruthTable::TTruthTable(const TCircuit& circuit, const TSimulation& sim)
+    : FCircuit(circuit), FSim(sim) {
     if (!FSim.Program()) return;
     const auto& inputs = FSim.Program()->Inputs();
     for (size_t k = inputs.size(); k-- > 0;)
@@ -36,9 +37,9 @@ TTruthTable::TTruthTable(const TCircuitDoc& doc) : FDoc(doc), FSim(doc.Simulatio
 
 QString TTruthTable::Header() const {
     QStringList ins, outs;
-    for (const auto& m : FDoc.InputList())
+    for (const auto& m : FCircuit.InputList)
         ins << m->Name();
-    for (const auto& m : FDoc.OutputList())
+    for (const auto& m : FCircuit.OutputList)
         outs << m->Name();
     return TableLine(ins.join(QLatin1Char(' ')), outs.join(QLatin1Char(' ')));
 }
@@ -84,11 +85,11 @@ bool TTruthTable::RunBatches(const TBatchFn& fn, bool parallel, int settleRuns) 
 }
 
 void TTruthTable::RunRows(const TBatchFn& fn, uint64_t rows, int settleRuns) {
-    std::vector<uint32_t> inputs(FDoc.InputList().size());
+    std::vector<uint32_t> inputs(FCircuit.InputList.size());
     TRowBatch batch;
     batch.Count = 1;
     batch.Inputs = inputs.size();
-    batch.Outputs = FDoc.OutputList().size();
+    batch.Outputs = FCircuit.OutputList.size();
     for (uint64_t r = 0; r < rows; ++r) {
         SetRow(r, inputs);
         ApplyInputs(inputs);
@@ -124,7 +125,7 @@ void TTruthTable::RunParallel(const TBatchFn& fn, uint64_t rows) {
     static const uint64_t lowBits[6] = {0xAAAAAAAAAAAAAAAAull, 0xCCCCCCCCCCCCCCCCull,
                                         0xF0F0F0F0F0F0F0F0ull, 0xFF00FF00FF00FF00ull,
                                         0xFFFF0000FFFF0000ull, 0xFFFFFFFF00000000ull};
-    const size_t markers = FDoc.InputList().size();
+    const size_t markers = FCircuit.InputList.size();
     std::vector<uint32_t> low(64 * markers, 0u);
     for (size_t k = 0; k < 64; ++k)
         for (size_t j = 0; j < FBits.size() && j < 6; ++j)

@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-class TCircuitDoc;
+class TCircuit;
 
 class TTruthTable {
 public:
@@ -21,9 +21,10 @@ public:
     using TRowFn = std::function<void(const std::vector<uint32_t>& inputs,
                                       const std::vector<uint32_t>& outputs)>;
 
-    // `doc` must have been built (Build or Compile) and stay unchanged while the table runs. The
-    // rows run in a copy of the document's simulation; the document itself is not touched.
-    explicit TTruthTable(const TCircuitDoc& doc);
+    // `sim` runs a build of `circuit` (a document's simulation after Build or Compile), and the
+    // circuit stays unchanged while the table runs. The rows run in a copy of the simulation;
+    // neither it nor the circuit is touched.
+    TTruthTable(const TCircuit& circuit, const TSimulation& sim);
 
     // Number of connected input bits: pins of input markers that have a wire.
     int InputBits() const { return int(FBits.size()); }
@@ -57,7 +58,7 @@ public:
     bool Run(const TRowFn& fn, bool parallel = true, int settleRuns = 0);
     // Whether the last Run evaluated 64 rows per pass.
     bool RanParallel() const { return FParallel; }
-    // The simulation the rows ran in: the document's as the table began, then as after the last
+    // The simulation the rows ran in: the one given as the table began, then as after the last
     // row (TCircuitDoc::ShowSimulation shows it).
     const TSimulation& Simulation() const { return FSim; }
 
@@ -73,7 +74,7 @@ private:
     void RunRows(const TBatchFn& fn, uint64_t rows, int settleRuns);
     void RunParallel(const TBatchFn& fn, uint64_t rows);
 
-    const TCircuitDoc& FDoc;
+    const TCircuit& FCircuit;
     TSimulation FSim;
     std::vector<TBit> FBits; // FBits[j] takes bit j of the row number
     bool FParallel = false;

@@ -1,4 +1,5 @@
-// The document container: creation, destruction, clearing, the modified mark and scrolling.
+// The document container: creation, destruction, clearing, the modified mark, the wire colours
+// and renaming.
 #include "document/CrcDoc.h"
 
 #include "files/DocTree.h"
@@ -46,12 +47,11 @@ void TCircuitDoc::Resize(int32_t clientWidth, int32_t clientHeight) {
     FViewport.ClientHeight = std::max(0, clientHeight);
 }
 
-int32_t TCircuitDoc::ScrollTo(Qt::Orientation orientation, int32_t position) {
-    const bool horz = orientation == Qt::Horizontal;
-    const int32_t range = horz ? ContentWidth : ContentHeight;
-    const int32_t client = horz ? FViewport.ClientWidth : FViewport.ClientHeight;
-    position = std::clamp(position, 0, std::max(0, range - client));
-    position = FCircuit.CellSize * (position / FCircuit.CellSize);
-    (horz ? FViewport.ScrollX : FViewport.ScrollY) = position;
-    return position;
+void TCircuitDoc::ResetLinkColors() {
+    FWires = {};
+}
+
+void TCircuitDoc::RenameElement(TElement& element, const QString& name) {
+    FCircuit.RenameElement(element, name);
+    FEditor.NameGrew(element);
 }

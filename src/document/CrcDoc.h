@@ -1,5 +1,8 @@
-// The circuit document: the circuit, its selection and scrolling, and every operation on it.
-// Its methods are spread over the subsystem folders; this header is their one declaration.
+// The circuit document: the owner of one open circuit's parts (the circuit, its last build and the
+// simulation that runs it, the values its wires and output markers show, the editing session and
+// the editor that works on it, the edit history, the viewport, the tree binding, the file state
+// and the spatial index) and the entry point the editor's windows and the command-line tool call.
+// Its methods delegate to the parts; their bodies are in this folder.
 #pragma once
 
 #include "compiler/Checks.h"
@@ -9,8 +12,10 @@
 #include "compiler/ShownOutputs.h"
 #include "compiler/Simulation.h"
 #include "document/DocHost.h"
+#include "editing/CircuitEditor.h"
 #include "editing/EditSession.h"
 #include "files/FileState.h"
+#include "files/LoadStatus.h"
 #include "files/TreeBinding.h"
 #include "model/BaseCmp.h"
 #include "model/Circuit.h"
@@ -36,22 +41,16 @@ class QPainter;
 class QRect;
 struct TSettleResult;
 
-// A segment of a link: nodes Segment and Segment + 1 of link Link (list positions); -1 for none.
-struct TSegmentHit {
-    int32_t Link = -1;
-    int32_t Segment = -1;
-};
-
 // What a document is for. An editing document keeps an edit history and colours its wires after
 // every run. A batch document is read, run and written by a program (the command-line tool, the
 // clipboard's scratch copy): nobody undoes its edits, so it keeps no history, and it colours its
 // wires only when its host draws them coloured (link highlighting on).
 enum class TDocUse : uint8_t { Editing, Batch };
 
-class TCircuitDoc {
+class TCircuitDoc : private TEditorSite {
 public:
-    static constexpr int ContentWidth = 10000;
-    static constexpr int ContentHeight = 5000;
+    static constexpr int ContentWidth = TViewport::ContentWidth;
+    static constexpr int ContentHeight = TViewport::ContentHeight;
 
     explicit TCircuitDoc(TDocHost& host, TDocUse use = TDocUse::Editing);
     TDocUse Use() const { return FUse; }
@@ -69,7 +68,7 @@ public:
     // Empties the selection: the selected links' nodes get no move direction, their selected tree
     // items and every selected element are unselected, the four selected lists are emptied; the
     // drawing surface is repainted.
-    void ResetSelection();
+    void ResetSelection() { FEditor.ResetSelection(); }
     // Asks the host to repaint the drawing surface.
     void DocRepaint();
     // The drawing surface covers the visible client area, now of this size. Offsets stay.
@@ -79,20 +78,22 @@ public:
     // Scrolls one axis: `position` is kept within the scroll range (0 to content size minus client
     // size) and rounded down to a multiple of the cell size; the result becomes the axis's scroll
     // offset and is returned so that the scroll bar can show it.
-    int32_t ScrollTo(Qt::Orientation orientation, int32_t position);
+    int32_t ScrollTo(Qt::Orientation orientation, int32_t position) {
+        return FEditor.ScrollTo(orientation, position);
+    }
     // Marks an element selected and, when its tree item is not selected, adds the item to the
     // tree's selection as a Ctrl+click does. The caller keeps the selected lists.
-    void SelectElement(TElement& element);
+    void SelectElement(TElement& element) { FEditor.SelectElement(element); }
     // Adds a link's tree item to the tree's selection as a Ctrl+click does. The caller keeps the
     // selected lists.
-    void SelectLinkItem(const TLink& link);
+    void SelectLinkItem(const TLink& link) { FEditor.SelectLinkItem(link); }
     // Clears the element's selected mark and toggles its tree item off when it is selected.
-    void UnSelectElement(TElement& element);
+    void UnSelectElement(TElement& element) { FEditor.UnSelectElement(element); }
     // Gives every node of every selected link its move direction for the next drag.
-    void CalcMoveDir();
+    void CalcMoveDir() { FEditor.CalcMoveDir(); }
 
     // ---- circuit files ----------------------------------------------------------------------
-    enum class TLoadStatus { Ok, Damaged, UnknownKey };
+    using TLoadStatus = TCircuitLoadStatus;
     // "The file cannot be opened, the file probably damaged."
     static const QString DamagedFileMessage;
     // The message for a component whose key the library does not know.
@@ -147,7 +148,7 @@ public:
     void RenameElement(TElement& element, const QString& name);
     // `prefix` followed by the smallest positive number that makes a name no input marker,
     // output marker, component or link carries (exact, case-sensitive).
-    QString GenerateElementName(const QString& prefix) const;
+    QString GenerateElementName(const QString& prefix) const { return FCircuit.FreeName(prefix); }
     // The group items of the tree the document is on (invalid off a tree).
     QModelIndex TreeGroup(TComponentType group) const;
     QModelIndex InputsRoot() const { return TreeGroup(ccInput); }
@@ -228,24 +229,28 @@ public:
     static constexpr int64_t MaxMemoryCells = ::MaxMemoryCells;
 
     // ---- editing ----------------------------------------------------------------------------
-    // Mouse and key handlers of the drawing surface. Coordinates are client coordinates of the
-    // surface (content = client + scroll offsets); `shift` holds the modifier keys; keys are
-    // Qt::Key codes. The view widget forwards its events here and, after a key press, takes the
-    // scroll offsets back into its scroll bars.
-    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    void MouseMove(Qt::KeyboardModifiers shift, int x, int y);
-    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    void DblClick(Qt::KeyboardModifiers shift);
-    void KeyDown(int key, Qt::KeyboardModifiers shift);
-    void KeyUp(int key, Qt::KeyboardModifiers shift);
+    // Mouse and key handlers of the drawing surface (TCircuitEditor). Coordinates are client
+    // coordinates of the surface (content = client + scroll offsets); `shift` holds the modifier
+    // keys; keys are Qt::Key codes. The view widget forwards its events here and, after a key
+    // press, takes the scroll offsets back into its scroll bars.
+    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+        FEditor.MouseDown(button, shift, x, y);
+    }
+    void MouseMove(Qt::KeyboardModifiers shift, int x, int y) { FEditor.MouseMove(shift, x, y); }
+    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+        FEditor.MouseUp(button, shift, x, y);
+    }
+    void DblClick(Qt::KeyboardModifiers shift) { FEditor.DblClick(shift); }
+    void KeyDown(int key, Qt::KeyboardModifiers shift) { FEditor.KeyDown(key, shift); }
+    void KeyUp(int key, Qt::KeyboardModifiers shift) { FEditor.KeyUp(key, shift); }
     // The drawing surface lost the keyboard focus: ends the link being drawn.
-    void UnFocus();
+    void UnFocus() { FEditor.ResetLinkMode(); }
     // The tool a press on the drawing surface uses (the palette's choice; see TEditSession::Tool).
     // Setting it leaves a wire being drawn alone: the palette ends that with ResetLinkMode.
     int32_t Tool() const { return FEdit.Tool; }
     void SetTool(int32_t code) { FEdit.Tool = code; }
     // Ends link drawing (called by the palette when a tool is chosen or the operation reset).
-    void ResetLinkMode();
+    void ResetLinkMode() { FEditor.ResetLinkMode(); }
     // Wire colours back to the default.
     void ResetLinkColors();
     // The colour the wires through `node` show: by the values of the last run that coloured them
@@ -253,40 +258,31 @@ public:
     TNodeColor NodeColor(const TLinkNode& node) const {
         return FWires.Program ? FWires.Program->ColorOf(node, FWires.Memory) : cDefault;
     }
-    // Joins `linkNode`, the newest node of `curLink`, to the pin under the pointer or to a
-    // segment it falls strictly inside; `nFrom` is the node before it along the wire (nullptr for
-    // a link's first node). A node inside its own link or running along another link's segment
-    // is released (and `linkNode` set to nullptr); true only for the first of these.
-    bool LinkIntersect(PLinkNode& nFrom, PLinkNode& linkNode, TLink* curLink);
-    // True when a node of `curLink` lies exactly on (x, y).
-    bool PointIntersect(int32_t x, int32_t y, const TLink* curLink) const;
-    // The pin whose pointer zone holds content point (px, py), as pointer tracking finds it for
-    // SelectedConnector: the first component pin in list order, replaced by an input marker's
-    // pin, then by an output marker's (within each marker list a later hit wins, and a 1-bit
-    // marker's hit ends that list).
-    TSelectedConnector ConnectorAt(int64_t px, int64_t py);
-    // The first segment, in link order and then node order, that holds (x, y) strictly between
-    // its ends and runs horizontally or vertically through it; segments ending in `skip` are left
-    // out. What LinkIntersect joins a new node to.
-    TSegmentHit SegmentAt(int32_t x, int32_t y, const TLinkNode* skip = nullptr);
+    // The link tool's joins and searches (see TCircuitEditor).
+    bool LinkIntersect(PLinkNode& nFrom, PLinkNode& linkNode, TLink* curLink) {
+        return FEditor.LinkIntersect(nFrom, linkNode, curLink);
+    }
+    bool PointIntersect(int32_t x, int32_t y, const TLink* curLink) const {
+        return FEditor.PointIntersect(x, y, curLink);
+    }
+    TSelectedConnector ConnectorAt(int64_t px, int64_t py) { return FEditor.ConnectorAt(px, py); }
+    TSegmentHit SegmentAt(int32_t x, int32_t y, const TLinkNode* skip = nullptr) {
+        return FEditor.SegmentAt(x, y, skip);
+    }
     // Whoever changes the circuit's geometry or lists outside the editing handlers (reading a
     // file, undo and redo, pasting, building directly) calls this afterwards: the spatial index
     // behind the searches is built anew on its next use.
-    void GeometryChanged() { ++FSpatial.Changes; }
-    // Removes a link from the document: junctions of other links on it become plain end nodes,
-    // its own junctions are cut out of the links they split, pin slots holding its nodes are
-    // cleared; its tree item, name and list entry go, and it leaves the selection.
-    void DeleteEmptyLink(TLink* link);
-    // Adds every element touching the rectangle (corners in content coordinates, ends included)
-    // to the selection; an element comes with the links on its pins.
-    void SelectInRect(QPoint from, QPoint to);
-    // True when the rectangle touches a selected element; repaints when it does not.
-    bool SelectionIntersect(QPoint from, QPoint to);
+    void GeometryChanged() { FEditor.GeometryChanged(); }
+    // Removes a link from the document (see TCircuitEditor::DeleteEmptyLink).
+    void DeleteEmptyLink(TLink* link) { FEditor.DeleteEmptyLink(link); }
+    // Rectangle selection, and whether a rectangle touches the selection.
+    void SelectInRect(QPoint from, QPoint to) { FEditor.SelectInRect(from, to); }
+    bool SelectionIntersect(QPoint from, QPoint to) { return FEditor.SelectionIntersect(from, to); }
     // Removes every selected link, component and marker (with the links on their pins).
-    void DeleteComponents();
+    void DeleteComponents() { FEditor.DeleteComponents(); }
     // What the Delete key does: the palette back on the selection tool, the selection removed,
     // the tree's selection back on its root and the inspector empty.
-    void DeleteSelection();
+    void DeleteSelection() { FEditor.DeleteSelection(); }
 
     // ---- edit commands ------------------------------------------------------------------------
     // Each ends a wire being drawn first and is one step of the history (Select All none).
@@ -303,13 +299,15 @@ public:
     // Selects every element and link (with move directions, as after a rectangle selection).
     void SelectAll();
     // The grid point the pointer at client position (x, y) snaps to, as pointer tracking snaps.
-    QPoint GridPointAt(int x, int y) const;
+    QPoint GridPointAt(int x, int y) const { return FEditor.GridPointAt(x, y); }
     // Moves the selection by (dx, dy) cells as one drag step does, held back where a drag would
     // be (the drawing area, segments of at least one cell, wires that stay attached).
-    void NudgeSelection(int dx, int dy);
+    void NudgeSelection(int dx, int dy) { FEditor.NudgeSelection(dx, dy); }
     // Moves the selection by `delta` on one axis: the elements, and the selected links' nodes whose
     // move direction allows that axis.
-    void ShiftSelection(int32_t delta, Qt::Orientation axis);
+    void ShiftSelection(int32_t delta, Qt::Orientation axis) {
+        FEditor.ShiftSelection(delta, axis);
+    }
     // Editing state, as the handlers leave it.
     int32_t MovX() const { return FEdit.MovX; }
     int32_t MovY() const { return FEdit.MovY; }
@@ -318,7 +316,7 @@ public:
     // The link being drawn (kept while the link tool is on it), and its position in the link
     // list: -1 without one or when it is no longer in the list.
     TLink* CurLink() const { return FEdit.CurLink; }
-    int32_t CurLinkID() const;
+    int32_t CurLinkID() const { return FEditor.CurLinkID(); }
     uint8_t LinkDirect() const { return FEdit.LinkDirect; }
     bool Moving() const { return FEdit.Move; }
     bool MovSelect() const { return FEdit.MovSelect; }
@@ -433,56 +431,31 @@ private:
     // document
     friend class TDocTree;
 
-    // edit history: handlers open a scope; when the outermost one closes and no wire or drag is
-    // under way, the edit is committed
+    // edit history: when the outermost edit scope of a handler closes and no wire or drag is under
+    // way, the edit is committed
     std::unique_ptr<THistory> FHistory;
-    struct TEditScope {
-        TCircuitDoc& Doc;
-        explicit TEditScope(TCircuitDoc& doc) : Doc(doc) { ++Doc.FEdit.ScopeDepth; }
-        ~TEditScope() {
-            if (--Doc.FEdit.ScopeDepth == 0) Doc.EndEdit();
-        }
-    };
     void EndEdit();
     bool HistoryStep(bool undo);
 
-    // editing: the steps behind the mouse and key handlers
-    // The selection tool again, on the palette too (after placing, a finished wire, Escape ...).
-    void BackToSelectTool();
-    void TrackPointer(int x, int y);
-    void FindConnector(int64_t px, int64_t py);
-    void UpdateLinkDirection(int x, int y);
-    void ProjectPointer();
-    void PlaceElement(int32_t code, Qt::KeyboardModifiers shift);
-    void LinkPress();
-    void StartLink();
-    void ExtendLink();
-    TLink* ActiveCurLink();
-    PLinkNode* PinSlot(TConnectorType kind, int32_t compIndex, int32_t pinIndex, TElement** owner,
-                       QPoint* point);
-    void ReleaseLinkNodes(TLink* link);
-    void EraseLink(size_t index);
-    void SelectPress();
-    void AddLinkToSelection(TLink* link);
-    void Drag(int x, int y);
-    // One drag step of FEdit.OldX, FEdit.OldY (previous minus new position), kept within the
-    // limits.
-    void StepSelection();
-    bool PinPointOf(const TLinkNode& node, QPoint* point) const;
-    void EndLinkDrawing();
+    // spatial index of the searches and of painting: a cache of the geometry, kept by the editor
+    TSpatialIndex FSpatial;
 
-    // spatial index of the searches and of painting (src/editing/Search.cpp): each kind's grid is
-    // built when a search finds it older than the geometry's change count; the wire being drawn
-    // and a dragged selection are made live in it instead. A cache of the geometry, so const
-    // searches build it.
-    mutable TSpatialIndex FSpatial;
-    const TBoxGrid& Spatial(TIndexKind kind) const;
-    // The position of `object` (a TBaseComponent, TIOMarker or TLink) in the list of `kind`, -1
-    // when it is in none; `hint` is tried first.
-    int64_t IndexOf(TIndexKind kind, const void* object, int64_t hint = -1);
-    void MakeLive(TIndexKind kind, const void* object, int64_t hint = -1);
-    void MakeSelectionLive();
-    void CandidatesIn(TIndexKind kind, QPoint from, QPoint to, std::vector<uint32_t>& ids) const;
-    // The longest name, in characters, among the objects of `kind` (valid with its grid).
-    int LongestName(TIndexKind kind) const;
+    // the editor works on the circuit, the edit session, the viewport, the tree binding and the
+    // spatial index, and reaches the rest through the document as its site
+    TCircuitEditor FEditor{FCircuit, FEdit, FViewport, FTree, FSpatial, *this};
+
+    // TEditorSite
+    TLibrary& Library() const override { return FHost.Library(); }
+    void Repaint() override { FHost.RepaintDocument(this); }
+    void PointerMoved(int32_t x, int32_t y) override { FHost.ShowPointer(this, x, y); }
+    void MarkModified() override { SetModified(); }
+    void ToolReset() override { FHost.ResetOperation(); }
+    void Inspect(TComponentType type, void* object) override {
+        FHost.InspectElement(this, type, object);
+    }
+    void HideInspector() override { FHost.HideInspector(this); }
+    void RefreshInspector() override { FHost.RefreshInspector(this); }
+    bool HighlightingLinks() const override { return FHost.HighlightingLink(); }
+    void ForgetWireValues() override { ResetLinkColors(); }
+    void EditEnded() override { EndEdit(); }
 };

@@ -1,6 +1,6 @@
 // Deleting the selection: its links first (so that no pin keeps a released node), then its
 // components and markers.
-#include "document/CrcDoc.h"
+#include "editing/CircuitEditor.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -14,7 +14,7 @@ void DestroySelected(TCircuit& circuit, TComponentType list, std::vector<T*>& se
 }
 } // namespace
 
-void TCircuitDoc::DeleteComponents() {
+void TCircuitEditor::DeleteComponents() {
     FEdit.SelectedConnector.SelConnector = ctNone;
     FEdit.SelectedConnector.CompIndex = -1;
 
@@ -55,5 +55,5 @@ void TCircuitDoc::DeleteComponents() {
     // Elements after a removed one moved down a place: the spatial index is built anew (removed
     // links saw to that themselves).
     if (elements) GeometryChanged();
-    DocRepaint();
+    FSite.Repaint();
 }

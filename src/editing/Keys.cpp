@@ -1,9 +1,9 @@
 // The document's keys: Delete removes the selection, the arrows scroll by five cells (with Shift
 // they move the selection by one), releasing Ctrl ends a series of placements.
-#include "document/CrcDoc.h"
+#include "editing/CircuitEditor.h"
 #include "files/DocTree.h"
 
-void TCircuitDoc::KeyDown(int key, Qt::KeyboardModifiers shift) {
+void TCircuitEditor::KeyDown(int key, Qt::KeyboardModifiers shift) {
     const int step = 5 * FCircuit.CellSize;
     switch (key) {
     case Qt::Key_Delete: {
@@ -36,12 +36,12 @@ void TCircuitDoc::KeyDown(int key, Qt::KeyboardModifiers shift) {
     ScrollTo(Qt::Vertical, FViewport.ScrollY);
 }
 
-void TCircuitDoc::BackToSelectTool() {
+void TCircuitEditor::BackToSelectTool() {
     FEdit.Tool = ecSelect;
-    FHost.ResetOperation();
+    FSite.ToolReset();
 }
 
-void TCircuitDoc::DeleteSelection() {
+void TCircuitEditor::DeleteSelection() {
     BackToSelectTool();
     DeleteComponents();
     if (FTree.View) {
@@ -50,9 +50,9 @@ void TCircuitDoc::DeleteSelection() {
             FTree.View->Toggle(*it);
         FTree.View->SelectAdd(FTree.View->FirstItem());
     }
-    FHost.HideInspector(this);
+    FSite.HideInspector();
 }
 
-void TCircuitDoc::KeyUp(int key, Qt::KeyboardModifiers) {
+void TCircuitEditor::KeyUp(int key, Qt::KeyboardModifiers) {
     if (key == Qt::Key_Control) BackToSelectTool();
 }

@@ -1,6 +1,6 @@
 // Joining the newest node of a wire: to the free pin under the pointer, or as a junction inside a
 // segment of another link; a node inside its own link or along another link is discarded.
-#include "document/CrcDoc.h"
+#include "editing/CircuitEditor.h"
 #include "model/Connection.h"
 
 #include <algorithm>
@@ -39,8 +39,8 @@ bool KeepsNeighbours(const TLinkNode& n, QPoint p) {
 }
 } // namespace
 
-PLinkNode* TCircuitDoc::PinSlot(TConnectorType kind, int32_t compIndex, int32_t pinIndex,
-                                TElement** owner, QPoint* point) {
+PLinkNode* TCircuitEditor::PinSlot(TConnectorType kind, int32_t compIndex, int32_t pinIndex,
+                                   TElement** owner, QPoint* point) {
     if (compIndex < 0 || pinIndex < 0) return nullptr;
     TElement* el = nullptr;
     bool output = false;
@@ -63,21 +63,14 @@ PLinkNode* TCircuitDoc::PinSlot(TConnectorType kind, int32_t compIndex, int32_t 
     default:
         return nullptr;
     }
-    PLinkNode* slot = nullptr;
-    if (el->IsMarker() && MarkerBits(el->LibID()) == 1) {
-        if (pinIndex != 0) return nullptr;
-        slot = &el->FMainNode;
-    } else {
-        TLinkCollection& pins = output ? el->FOutput : el->FInput;
-        if (size_t(pinIndex) >= pins.size()) return nullptr;
-        slot = &pins[size_t(pinIndex)];
-    }
+    PLinkNode* slot = FCircuit.PinSlot(*el, output, pinIndex);
+    if (!slot) return nullptr;
     if (owner) *owner = el;
     if (point) *point = ConnectionPoint(*el, output, pinIndex, Lib(), FCircuit.CellSize);
     return slot;
 }
 
-bool TCircuitDoc::LinkIntersect(PLinkNode& nFrom, PLinkNode& linkNode, TLink* curLink) {
+bool TCircuitEditor::LinkIntersect(PLinkNode& nFrom, PLinkNode& linkNode, TLink* curLink) {
     if (!linkNode || !curLink) return false;
     PLinkNode node = linkNode;
     const TSelectedConnector& sc = FEdit.SelectedConnector;
@@ -116,16 +109,7 @@ bool TCircuitDoc::LinkIntersect(PLinkNode& nFrom, PLinkNode& linkNode, TLink* cu
         const int lo = horz ? dirLeft : dirUp, hi = horz ? dirRight : dirDown;
         if (node->Child[lo] || node->Child[hi]) return false;
         MakeLive(ikLinks, link, hit.Link);
-        PLinkNode first = (horz ? s->X < t->X : s->Y < t->Y) ? s : t;
-        PLinkNode second = first == s ? t : s;
-        node->NodeType = ntRect;
-        node->Child[lo] = first;
-        node->Child[hi] = second;
-        first->Child[hi] = node;
-        second->Child[lo] = node;
-        node->MainLink = curLink;
-        nodes.insert(nodes.begin() + std::ptrdiff_t(k) + 1, node);
-        node->ParentLink = link;
+        FCircuit.JoinInside(*node, *link, k);
         if (FEdit.LinkMode == lmBuild) EndLinkDrawing();
         return false;
     }
@@ -137,12 +121,8 @@ bool TCircuitDoc::LinkIntersect(PLinkNode& nFrom, PLinkNode& linkNode, TLink* cu
     if (nFrom && nFrom->Y != p.y() && nFrom->X != p.x()) return false; // not reachable straight
     // The node moves onto the pin only when its wire stays horizontal and vertical there.
     if (!KeepsNeighbours(*node, p)) return false;
-    node->X = p.x();
-    node->Y = p.y();
-    *slot = node;
-    node->NodeType = ntRect;
-    node->NodePlace = sc.SelConnector;
-    node->CmpOwnerPtr = owner;
+    const bool output = sc.SelConnector == ctOutput || sc.SelConnector == ctSingOutput;
+    FCircuit.JoinToPin(*node, *owner, output, sc.SelIndex, p);
     // A selected element keeps the links on its pins selected, so that a drag takes this wire
     // along and a deletion takes it away.
     if (owner->Selected()) AddLinkToSelection(curLink);

@@ -1,6 +1,6 @@
 // The link tool: starting a wire, adding bends and moving its end press by press, and the ways
 // drawing ends (right click, double click, loss of focus, another tool).
-#include "document/CrcDoc.h"
+#include "editing/CircuitEditor.h"
 
 namespace {
 // True when `to` lies on the axis through `from`, strictly in direction `d`.
@@ -26,7 +26,7 @@ PLinkNode NewNode(int32_t x, int32_t y, TLink* owner) {
 }
 } // namespace
 
-int32_t TCircuitDoc::CurLinkID() const {
+int32_t TCircuitEditor::CurLinkID() const {
     if (!FEdit.CurLink) return -1;
     // Searched from the end: a wire being drawn is usually the newest link.
     for (size_t i = FCircuit.LinkList.size(); i-- > 0;)
@@ -34,7 +34,7 @@ int32_t TCircuitDoc::CurLinkID() const {
     return -1;
 }
 
-TLink* TCircuitDoc::ActiveCurLink() {
+TLink* TCircuitEditor::ActiveCurLink() {
     if (FEdit.LinkMode != lmBuild) return nullptr;
     // The link being drawn must still be in the document and have its newest node.
     if (!FEdit.CurLink || CurLinkID() < 0 || FEdit.CurLink->Nodes.empty() ||
@@ -45,7 +45,7 @@ TLink* TCircuitDoc::ActiveCurLink() {
     return FEdit.CurLink;
 }
 
-void TCircuitDoc::LinkPress() {
+void TCircuitEditor::LinkPress() {
     TLink* cur = ActiveCurLink();
     if (FEdit.LinkMode != lmBuild) ResetSelection();
     if (cur)
@@ -54,11 +54,10 @@ void TCircuitDoc::LinkPress() {
         StartLink();
 }
 
-void TCircuitDoc::StartLink() {
-    if (FHost.HighlightingLink()) ResetLinkColors();
+void TCircuitEditor::StartLink() {
+    if (FSite.HighlightingLinks()) FSite.ForgetWireValues();
     TLink* l =
-        &FCircuit.AddLink(std::make_unique<TLink>(), GenerateElementName(QStringLiteral("Link")));
-    AddElementToTree(ccLink, l);
+        &FCircuit.AddLink(std::make_unique<TLink>(), FCircuit.FreeName(QStringLiteral("Link")));
     PLinkNode node = NewNode(FEdit.MovX, FEdit.MovY, l);
     FEdit.CurLink = l;
     l->Nodes.push_back(node);
@@ -66,11 +65,11 @@ void TCircuitDoc::StartLink() {
     PLinkNode from = nullptr;
     LinkIntersect(from, node, l);
     FEdit.LinkMode = lmBuild;
-    DocRepaint();
+    FSite.Repaint();
 }
 
-void TCircuitDoc::ExtendLink() {
-    if (FHost.HighlightingLink()) ResetLinkColors();
+void TCircuitEditor::ExtendLink() {
+    if (FSite.HighlightingLinks()) FSite.ForgetWireValues();
     TLink* l = FEdit.CurLink;
     // The wire changes from here on: the searches take it as it is.
     MakeLive(ikLinks, l, CurLinkID());
@@ -90,7 +89,7 @@ void TCircuitDoc::ExtendLink() {
             if (FEdit.SelectedConnector.SelConnector != ctNone) {
                 PLinkNode from = prev;
                 LinkIntersect(from, n, l);
-                DocRepaint();
+                FSite.Repaint();
                 return;
             }
         }
@@ -124,39 +123,35 @@ void TCircuitDoc::ExtendLink() {
         l->Nodes.push_back(added);
         PLinkNode from = n;
         LinkIntersect(from, added, l);
-        FHost.InspectElement(this, ccLink, l);
+        FSite.Inspect(ccLink, l);
     }
-    DocRepaint();
+    FSite.Repaint();
 }
 
-bool TCircuitDoc::PointIntersect(int32_t x, int32_t y, const TLink* curLink) const {
+bool TCircuitEditor::PointIntersect(int32_t x, int32_t y, const TLink* curLink) const {
     if (!curLink) return false;
     for (const TLinkNode* n : curLink->Nodes)
         if (n && n->X == x && n->Y == y) return true;
     return false;
 }
 
-void TCircuitDoc::EndLinkDrawing() {
+void TCircuitEditor::EndLinkDrawing() {
     // Drawing ends first, so that a palette reset calling back into ResetLinkMode finds nothing
     // left to end.
     FEdit.LinkMode = lmCreate;
     BackToSelectTool();
 }
 
-void TCircuitDoc::ResetLinkMode() {
+void TCircuitEditor::ResetLinkMode() {
     if (FEdit.LinkMode != lmBuild) return;
     TEditScope edit(*this); // the wire that ends here is one step
     TLink* cur = ActiveCurLink();
     FEdit.LinkMode = lmCreate;
     if (cur && cur->Nodes.size() == 1) DeleteEmptyLink(cur);
-    DocRepaint();
+    FSite.Repaint();
 }
 
-void TCircuitDoc::UnFocus() {
-    ResetLinkMode();
-}
-
-void TCircuitDoc::DblClick(Qt::KeyboardModifiers shift) {
+void TCircuitEditor::DblClick(Qt::KeyboardModifiers shift) {
     TEditScope edit(*this);
     // Without Ctrl the palette returns to the selection tool and a wire of one node goes; with
     // Ctrl the tool stays and so does such a wire.
@@ -168,9 +163,5 @@ void TCircuitDoc::DblClick(Qt::KeyboardModifiers shift) {
         }
     }
     FEdit.LinkMode = lmCreate;
-    DocRepaint();
-}
-
-void TCircuitDoc::ResetLinkColors() {
-    FWires = {};
+    FSite.Repaint();
 }

@@ -2,7 +2,7 @@
 // it breaks a limit (the drawing area, a segment shorter than one cell, a pin leaving the line of
 // a wire end that may not follow it); then the nodes are realigned and the view scrolls at its
 // edges.
-#include "document/CrcDoc.h"
+#include "editing/CircuitEditor.h"
 #include "library/Lib.h"
 #include "model/Connection.h"
 
@@ -29,11 +29,11 @@ int32_t PickCorrection(const std::vector<int64_t>& list) {
     else
         for (int64_t x : list)
             v = std::max(v, x < 0 ? -x : x);
-    return int32_t(std::clamp<int64_t>(v, -TCircuitDoc::ContentWidth, TCircuitDoc::ContentWidth));
+    return int32_t(std::clamp<int64_t>(v, -TViewport::ContentWidth, TViewport::ContentWidth));
 }
 } // namespace
 
-bool TCircuitDoc::PinPointOf(const TLinkNode& node, QPoint* point) const {
+bool TCircuitEditor::PinPointOf(const TLinkNode& node, QPoint* point) const {
     const TElement* owner = node.CmpOwnerPtr;
     if (!owner) return false;
     if (owner->IsMarker() && MarkerBits(owner->LibID()) == 1) {
@@ -53,7 +53,7 @@ bool TCircuitDoc::PinPointOf(const TLinkNode& node, QPoint* point) const {
     return false;
 }
 
-void TCircuitDoc::ShiftSelection(int32_t delta, Qt::Orientation axis) {
+void TCircuitEditor::ShiftSelection(int32_t delta, Qt::Orientation axis) {
     // Everything that moves is taken as it is by the searches from now on.
     MakeSelectionLive();
     const bool horz = axis == Qt::Horizontal;
@@ -80,7 +80,7 @@ void TCircuitDoc::ShiftSelection(int32_t delta, Qt::Orientation axis) {
         shift(*m);
 }
 
-void TCircuitDoc::Drag(int x, int y) {
+void TCircuitEditor::Drag(int x, int y) {
     const int c = FCircuit.CellSize;
 
     // 1. At the window's edges the view scrolls by five cells; this move's step stays as it was.
@@ -99,13 +99,13 @@ void TCircuitDoc::Drag(int x, int y) {
     // 3. A selection rectangle follows the pointer.
     if (!FEdit.MovSelect) FEdit.RectTo = QPoint(FEdit.MovX, FEdit.MovY);
     // 4. The inspector shows the new positions.
-    FHost.RefreshInspector(this);
-    DocRepaint();
+    FSite.RefreshInspector();
+    FSite.Repaint();
 }
 
-void TCircuitDoc::StepSelection() {
+void TCircuitEditor::StepSelection() {
     const int c = FCircuit.CellSize;
-    const int64_t hr = ContentWidth, vr = ContentHeight;
+    const int64_t hr = TViewport::ContentWidth, vr = TViewport::ContentHeight;
     // Everything that moves is taken as it is by the searches from now on.
     MakeSelectionLive();
 
@@ -207,7 +207,7 @@ void TCircuitDoc::StepSelection() {
         }
 }
 
-void TCircuitDoc::NudgeSelection(int dx, int dy) {
+void TCircuitEditor::NudgeSelection(int dx, int dy) {
     if (FEdit.SelectedCompList.empty() && FEdit.SelectedInputList.empty() &&
         FEdit.SelectedOutputList.empty() && FEdit.SelectedLinkList.empty())
         return;
@@ -215,6 +215,6 @@ void TCircuitDoc::NudgeSelection(int dx, int dy) {
     FEdit.OldX = -dx * FCircuit.CellSize;
     FEdit.OldY = -dy * FCircuit.CellSize;
     StepSelection();
-    FHost.RefreshInspector(this);
-    DocRepaint();
+    FSite.RefreshInspector();
+    FSite.Repaint();
 }

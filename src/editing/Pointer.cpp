@@ -1,7 +1,7 @@
 // Pointer tracking and the press dispatch: snapping to the grid, the status bar positions, the pin
 // under the pointer (searched in Search.cpp), the link tool's drawing direction and the pointer
 // projected onto the axis of the wire being drawn, and which tool a press goes to.
-#include "document/CrcDoc.h"
+#include "editing/CircuitEditor.h"
 #include "library/Lib.h"
 
 #include <algorithm>
@@ -14,22 +14,22 @@ int64_t SnapDown(int64_t v, int c) {
 }
 } // namespace
 
-void TCircuitDoc::TrackPointer(int x, int y) {
+void TCircuitEditor::TrackPointer(int x, int y) {
     const int c = FCircuit.CellSize;
     // 64-bit, so that no pointer position can overflow; the clamp brings it back into the area.
     const int64_t nx = SnapDown(int64_t(x) + c / 2 + FViewport.ScrollX, c);
     const int64_t ny = SnapDown(int64_t(y) + c / 2 + FViewport.ScrollY, c);
-    const int32_t newX = int32_t(std::clamp<int64_t>(nx, c, ContentWidth - c));
-    const int32_t newY = int32_t(std::clamp<int64_t>(ny, c, ContentHeight - 2 * c));
+    const int32_t newX = int32_t(std::clamp<int64_t>(nx, c, TViewport::ContentWidth - c));
+    const int32_t newY = int32_t(std::clamp<int64_t>(ny, c, TViewport::ContentHeight - 2 * c));
     FEdit.OldX = FEdit.MovX - newX;
     FEdit.OldY = FEdit.MovY - newY;
     FEdit.MovX = newX;
     FEdit.MovY = newY;
     FEdit.PointerTracked = true;
-    FHost.ShowPointer(this, FEdit.MovX, FEdit.MovY);
+    FSite.PointerMoved(FEdit.MovX, FEdit.MovY);
 }
 
-void TCircuitDoc::MouseMove(Qt::KeyboardModifiers, int x, int y) {
+void TCircuitEditor::MouseMove(Qt::KeyboardModifiers, int x, int y) {
     TrackPointer(x, y);
     if (FEdit.Move)
         Drag(x, y);
@@ -41,12 +41,12 @@ void TCircuitDoc::MouseMove(Qt::KeyboardModifiers, int x, int y) {
     ProjectPointer();
 }
 
-void TCircuitDoc::FindConnector(int64_t px, int64_t py) {
+void TCircuitEditor::FindConnector(int64_t px, int64_t py) {
     FEdit.SelectedConnector = ConnectorAt(px, py);
-    DocRepaint();
+    FSite.Repaint();
 }
 
-void TCircuitDoc::UpdateLinkDirection(int x, int y) {
+void TCircuitEditor::UpdateLinkDirection(int x, int y) {
     if (FEdit.LinkMode != lmBuild || CurLinkID() < 0) return;
     const TLink& link = *FEdit.CurLink;
     if (link.Nodes.empty() || !link.Nodes.back()) return;
@@ -60,7 +60,7 @@ void TCircuitDoc::UpdateLinkDirection(int x, int y) {
         FEdit.LinkDirect = int64_t(n.Y) - FViewport.ScrollY < y ? dirDown : dirUp;
 }
 
-void TCircuitDoc::ProjectPointer() {
+void TCircuitEditor::ProjectPointer() {
     if (FEdit.LinkMode != lmBuild || CurLinkID() < 0) return;
     const TLink& link = *FEdit.CurLink;
     if (link.Nodes.empty() || !link.Nodes.back()) return;
@@ -73,7 +73,7 @@ void TCircuitDoc::ProjectPointer() {
         FEdit.MovX = n.X;
 }
 
-void TCircuitDoc::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+void TCircuitEditor::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
     TEditScope edit(*this);
     // A press is placed at the snapped position of the last pointer move; one that comes before
     // any move (the pointer never moved over the surface) tracks its own position first.
@@ -81,7 +81,7 @@ void TCircuitDoc::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
         TrackPointer(x, y);
         FindConnector(int64_t(x) + FViewport.ScrollX, int64_t(y) + FViewport.ScrollY);
     }
-    SetModified();
+    FSite.MarkModified();
     FEdit.RectFrom = FEdit.RectTo = QPoint(FEdit.MovX, FEdit.MovY);
 
     if (button == Qt::RightButton) {
@@ -100,5 +100,17 @@ void TCircuitDoc::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
     } else if (op == ecSelect) {
         SelectPress();
     }
-    DocRepaint();
+    FSite.Repaint();
+}
+
+QPoint TCircuitEditor::GridPointAt(int x, int y) const {
+    const int c = FCircuit.CellSize;
+    const int64_t nx = ((int64_t(x) + c / 2 + FViewport.ScrollX) / c) * c;
+    const int64_t ny = ((int64_t(y) + c / 2 + FViewport.ScrollY) / c) * c;
+    return QPoint(int(std::clamp<int64_t>(nx, c, TViewport::ContentWidth - c)),
+                  int(std::clamp<int64_t>(ny, c, TViewport::ContentHeight - 2 * c)));
+}
+
+int32_t TCircuitEditor::ScrollTo(Qt::Orientation orientation, int32_t position) {
+    return FViewport.ScrollTo(orientation == Qt::Horizontal, position, FCircuit.CellSize);
 }

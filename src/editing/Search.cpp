@@ -2,7 +2,7 @@
 // boxes each object is filed under, building the index, keeping it in step while the wire being
 // drawn or the dragged selection changes, the pin under the pointer and the segment under a new
 // node.
-#include "document/CrcDoc.h"
+#include "editing/CircuitEditor.h"
 #include "library/Lib.h"
 #include "model/Connection.h"
 
@@ -13,8 +13,7 @@ namespace {
 constexpr int kPinZone = 5;
 
 // The buckets cover the drawing area; a search beyond it looks at every box.
-const TBox kGridArea =
-    TBox::Span(0, 0, TCircuitDoc::ContentWidth - 1, TCircuitDoc::ContentHeight - 1);
+const TBox kGridArea = TBox::Span(0, 0, TViewport::ContentWidth - 1, TViewport::ContentHeight - 1);
 
 // Grows `b` to take in the box of the two corners.
 void Extend(TBox& b, int64_t xa, int64_t ya, int64_t xb, int64_t yb) {
@@ -84,7 +83,7 @@ bool StrictlyInside(const TLinkNode& s, const TLinkNode& t, int32_t x, int32_t y
 
 // ---- the index ------------------------------------------------------------------------------
 
-const TBoxGrid& TCircuitDoc::Spatial(TIndexKind kind) const {
+const TBoxGrid& TCircuitEditor::Spatial(TIndexKind kind) const {
     const size_t size = kind == ikComponents ? FCircuit.ComponentList.size()
                         : kind == ikInputs   ? FCircuit.InputList.size()
                         : kind == ikOutputs  ? FCircuit.OutputList.size()
@@ -130,8 +129,7 @@ const TBoxGrid& TCircuitDoc::Spatial(TIndexKind kind) const {
     return g;
 }
 
-void TCircuitDoc::RenameElement(TElement& e, const QString& name) {
-    FCircuit.RenameElement(e, name);
+void TCircuitEditor::NameGrew(const TElement& e) {
     const TIndexKind kind = !e.IsMarker()                  ? ikComponents
                             : IsInputMarkerCode(e.LibID()) ? ikInputs
                                                            : ikOutputs;
@@ -139,12 +137,12 @@ void TCircuitDoc::RenameElement(TElement& e, const QString& name) {
     longest = std::max(longest, int32_t(e.Name().size()));
 }
 
-int TCircuitDoc::LongestName(TIndexKind kind) const {
+int TCircuitEditor::LongestName(TIndexKind kind) const {
     Spatial(kind);
     return FSpatial.LongestName[kind];
 }
 
-int64_t TCircuitDoc::IndexOf(TIndexKind kind, const void* object, int64_t hint) {
+int64_t TCircuitEditor::IndexOf(TIndexKind kind, const void* object, int64_t hint) {
     auto find = [&](const auto& list) -> int64_t {
         if (hint >= 0 && size_t(hint) < list.size() && list[size_t(hint)].get() == object)
             return hint;
@@ -197,7 +195,7 @@ int64_t TCircuitDoc::IndexOf(TIndexKind kind, const void* object, int64_t hint) 
     }
 }
 
-void TCircuitDoc::MakeLive(TIndexKind kind, const void* object, int64_t hint) {
+void TCircuitEditor::MakeLive(TIndexKind kind, const void* object, int64_t hint) {
     // An index that is to be built anew anyway will see the object as it is then.
     if (!object || !FSpatial.Current(kind, FSpatial.Changes)) return;
     // An object made live before is known by its address at once.
@@ -211,7 +209,7 @@ void TCircuitDoc::MakeLive(TIndexKind kind, const void* object, int64_t hint) {
     FSpatial.LiveByAddress[kind][object] = uint32_t(id);
 }
 
-void TCircuitDoc::MakeSelectionLive() {
+void TCircuitEditor::MakeSelectionLive() {
     if (FEdit.SelectedCompList.size() + FEdit.SelectedInputList.size() +
             FEdit.SelectedOutputList.size() + FEdit.SelectedLinkList.size() >
         TBoxGrid::MaxLive) {
@@ -236,7 +234,7 @@ void TCircuitDoc::MakeSelectionLive() {
 
 // ---- searches -------------------------------------------------------------------------------
 
-TSelectedConnector TCircuitDoc::ConnectorAt(int64_t px, int64_t py) {
+TSelectedConnector TCircuitEditor::ConnectorAt(int64_t px, int64_t py) {
     const int c = FCircuit.CellSize;
     const auto& reg = Lib().RegComponents();
     std::vector<uint32_t> ids;
@@ -330,7 +328,7 @@ TSelectedConnector TCircuitDoc::ConnectorAt(int64_t px, int64_t py) {
     return found;
 }
 
-TSegmentHit TCircuitDoc::SegmentAt(int32_t x, int32_t y, const TLinkNode* skip) {
+TSegmentHit TCircuitEditor::SegmentAt(int32_t x, int32_t y, const TLinkNode* skip) {
     std::vector<uint32_t> ids;
     Spatial(ikLinks).At(x, y, FCircuit.LinkList.size(), ids);
     for (uint32_t i : ids) {
@@ -345,8 +343,8 @@ TSegmentHit TCircuitDoc::SegmentAt(int32_t x, int32_t y, const TLinkNode* skip) 
     return {};
 }
 
-void TCircuitDoc::CandidatesIn(TIndexKind kind, QPoint from, QPoint to,
-                               std::vector<uint32_t>& ids) const {
+void TCircuitEditor::CandidatesIn(TIndexKind kind, QPoint from, QPoint to,
+                                  std::vector<uint32_t>& ids) const {
     const size_t sizes[] = {FCircuit.ComponentList.size(), FCircuit.InputList.size(),
                             FCircuit.OutputList.size(), FCircuit.LinkList.size()};
     Spatial(kind).In(TBox::Span(from.x(), from.y(), to.x(), to.y()), sizes[kind], ids);

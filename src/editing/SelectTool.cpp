@@ -1,6 +1,6 @@
 // The selection tool: a press grabs the selection or starts a rectangle, the release selects what
 // the rectangle or the pressed point touches; elements come with the links on their pins.
-#include "document/CrcDoc.h"
+#include "editing/CircuitEditor.h"
 #include "files/DocTree.h"
 
 #include <algorithm>
@@ -52,26 +52,26 @@ bool Touches(const TLink& link, const TTouchRect& r) {
 }
 } // namespace
 
-void TCircuitDoc::SelectPress() {
+void TCircuitEditor::SelectPress() {
     FEdit.MovSelect = true;
     if (!SelectionIntersect(FEdit.RectFrom, FEdit.RectTo)) {
         ResetSelection();
         if (FTree.View) FTree.View->SelectAdd(FTree.View->FirstItem());
-        FHost.HideInspector(this);
+        FSite.HideInspector();
         FEdit.MovSelect = false;
     }
     FEdit.Move = true;
 }
 
-void TCircuitDoc::MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+void TCircuitEditor::MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
     TEditScope edit(*this); // a drag ends here
     FEdit.Move = false;
     SelectInRect(FEdit.RectFrom, FEdit.RectTo);
     CalcMoveDir();
-    DocRepaint();
+    FSite.Repaint();
 }
 
-void TCircuitDoc::AddLinkToSelection(TLink* link) {
+void TCircuitEditor::AddLinkToSelection(TLink* link) {
     if (!link || std::find(FEdit.SelectedLinkList.begin(), FEdit.SelectedLinkList.end(), link) !=
                      FEdit.SelectedLinkList.end())
         return;
@@ -81,7 +81,7 @@ void TCircuitDoc::AddLinkToSelection(TLink* link) {
     if (row >= 0) FTree.View->SelectAdd(FTree.View->Item(ccLink, int(row)));
 }
 
-void TCircuitDoc::SelectInRect(QPoint from, QPoint to) {
+void TCircuitEditor::SelectInRect(QPoint from, QPoint to) {
     const TTouchRect r(from, to);
     std::unordered_set<const TLink*> selectedLinks(FEdit.SelectedLinkList.begin(),
                                                    FEdit.SelectedLinkList.end());
@@ -127,10 +127,10 @@ void TCircuitDoc::SelectInRect(QPoint from, QPoint to) {
     for (uint32_t i : ids)
         if (TLink* l = FCircuit.LinkList[i].get(); !selectedLinks.count(l) && Touches(*l, r))
             addLink(l, int64_t(i));
-    DocRepaint();
+    FSite.Repaint();
 }
 
-bool TCircuitDoc::SelectionIntersect(QPoint from, QPoint to) {
+bool TCircuitEditor::SelectionIntersect(QPoint from, QPoint to) {
     const TTouchRect r(from, to);
     for (const TBaseComponent* c : FEdit.SelectedCompList)
         if (Touches(*c, r)) return true;
@@ -140,6 +140,6 @@ bool TCircuitDoc::SelectionIntersect(QPoint from, QPoint to) {
         if (Touches(*m, r)) return true;
     for (const TLink* l : FEdit.SelectedLinkList)
         if (Touches(*l, r)) return true;
-    DocRepaint();
+    FSite.Repaint();
     return false;
 }

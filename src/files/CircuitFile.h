@@ -1,8 +1,12 @@
-// The circuit file reader: parses and checks a whole .wbk byte stream and builds the circuit aside.
+// The circuit file (.wbk): the writer, and the reader that parses and checks a whole byte stream
+// and builds the circuit aside.
 #pragma once
 
-#include "document/CrcDoc.h"
 #include "files/LittleEndian.h"
+#include "files/LoadStatus.h"
+#include "model/BaseCmp.h"
+#include "model/IO.h"
+#include "model/LinkNode.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -11,7 +15,14 @@
 #include <unordered_map>
 #include <vector>
 
+class TCircuit;
 class TLibrary;
+
+// The whole circuit in the circuit file format. Numbers the nodes (TLinkNode::SIndex) on the way;
+// `insertedFlags`, when given, gets one entry per node entry: true for a junction's reference
+// entry. `lib` gives the components' keys.
+QByteArray CircuitFileBytes(TCircuit& circuit, const TLibrary& lib,
+                            std::vector<bool>* insertedFlags = nullptr);
 
 class TCircuitFileReader {
 public:
@@ -26,7 +37,7 @@ public:
     // made (neighbour slots that do not answer each other, a cycle of neighbours in one
     // direction, a reference entry that names no full entry or stands outside the crossed link,
     // a node released twice or never, a pin slot and pin node that do not name each other).
-    TCircuitDoc::TLoadStatus Read();
+    TCircuitLoadStatus Read();
     // The component whose key the library does not know (after UnknownKey).
     const QString& UnknownComponent() const { return FUnknownComponent; }
 
@@ -45,7 +56,7 @@ private:
     bool ReadEntries();
     // Creates the links and joins the nodes to their neighbours and links.
     void JoinNodes();
-    TCircuitDoc::TLoadStatus ReadComponents();
+    TCircuitLoadStatus ReadComponents();
     bool ReadMarkers(bool inputs);
     bool ReadPins(int kind, TLinkCollection& pins, int32_t count);
     // The node a pin slot names, checked as it is read; nullptr when the slot is damaged.

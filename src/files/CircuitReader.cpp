@@ -8,7 +8,7 @@
 
 #include <climits>
 
-using TLoadStatus = TCircuitDoc::TLoadStatus;
+using TLoadStatus = TCircuitLoadStatus;
 
 namespace {
 constexpr qint64 EntrySize = 43;

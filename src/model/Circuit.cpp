@@ -136,3 +136,35 @@ void TCircuit::NumberNodes() {
     ForEachNode([&next](TLinkNode& n) { n.Index = next++; });
     FNodeCount = next;
 }
+
+QString TCircuit::FreeName(const QString& prefix) const {
+    // Only the numbers 1 .. (number of names + 1) can matter: one of them is free.
+    const size_t limit = InputList.size() + OutputList.size() + ComponentList.size() +
+                         size_t(LinkListNames.size()) + 1;
+    std::vector<bool> used(limit + 1, false);
+    auto note = [&](const QString& name) {
+        if (!name.startsWith(prefix, Qt::CaseSensitive)) return;
+        const QStringView rest = QStringView(name).mid(prefix.size());
+        // Exactly the decimal form of a positive number: no sign, no leading zero.
+        if (rest.isEmpty() || rest.size() > 19 || rest.front() < u'1' || rest.front() > u'9')
+            return;
+        size_t m = 0;
+        for (QChar ch : rest) {
+            if (ch < u'0' || ch > u'9') return;
+            m = m * 10 + size_t(ch.unicode() - u'0');
+        }
+        if (m <= limit) used[m] = true;
+    };
+    for (const auto& e : InputList)
+        note(e->Name());
+    for (const auto& e : OutputList)
+        note(e->Name());
+    for (const auto& e : ComponentList)
+        note(e->Name());
+    for (const QString& name : LinkListNames)
+        note(name);
+    size_t m = 1;
+    while (used[m])
+        ++m;
+    return prefix + QString::number(m);
+}

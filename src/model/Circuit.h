@@ -5,6 +5,7 @@
 #include "model/IO.h"
 #include "model/LinkNode.h"
 
+#include <QPoint>
 #include <QStringList>
 #include <memory>
 #include <vector>
@@ -35,8 +36,9 @@ protected:
 //
 // Membership and names change through the edit calls below, which tell the observers. Code that
 // rebuilds the lists wholesale (reading a file, undo and redo, pasting) writes them directly and
-// then tells the observers itself (Notify), once per list it changed; the wires' node graph is
-// edited by the document's editing code.
+// then tells the observers itself (Notify), once per list it changed. The wires' node graph is
+// joined and cut through the calls below; the wire being drawn and a dragged selection move its
+// nodes' coordinates directly.
 //
 // Node numbers: NumberNodes gives every node of the circuit a number from 0 to NodeCount() - 1
 // (TLinkNode::Index), the key of the per-node tables a compiled program keeps. A node keeps its
@@ -80,6 +82,29 @@ public:
     // Renames an element of the circuit, or link `index` (an index off the list changes nothing).
     void RenameElement(TElement& element, const QString& name);
     void RenameLink(size_t index, const QString& name);
+    // `prefix` followed by the smallest positive number that makes a name no input marker,
+    // output marker, component or link carries (exact, case-sensitive).
+    QString FreeName(const QString& prefix) const;
+    // ---- the wires' node graph ------------------------------------------------------------------
+    // In checking builds each of these checks the rules of the nodes it touched afterwards (the
+    // whole graph is checked after every edit of a document).
+    //
+    // The slot of pin `pin` of `element` (an output pin with `output`; a marker's side is fixed by
+    // its kind), nullptr when there is no such pin. A 1-bit marker has one pin, its main node.
+    PLinkNode* PinSlot(TElement& element, bool output, int32_t pin);
+    // Puts `node`, the end of a wire, on the free pin `pin` of `owner` at its connection point
+    // `at`: the pin slot holds it and it becomes a pin node of the pin's kind.
+    void JoinToPin(TLinkNode& node, TElement& owner, bool output, int32_t pin, QPoint at);
+    // Makes `node`, an end of its own link, a junction inside segment `segment` of `link` (nodes
+    // `segment` and `segment` + 1, between which it lies): it splits the segment, stands in
+    // `link`'s list between them and keeps its own link's neighbour across the segment's axis.
+    void JoinInside(TLinkNode& node, TLink& link, size_t segment);
+    // Takes every node out of link `index` without leaving anything pointing at them, releases
+    // them and destroys the link with its name: junctions of other links on it become plain end
+    // nodes, its own junctions are cut out of the links they split (the two nodes they split are
+    // joined again), pin slots holding its nodes are cleared.
+    void DeleteLink(size_t index);
+
     // The list an element belongs in, by its code.
     static TComponentType ListOf(const TElement& element);
 

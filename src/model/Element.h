@@ -56,6 +56,6 @@ protected:
     QString FName;
     uint32_t FHistId = 0;
 
-    friend class TCircuitDoc;
+    friend class TCircuit;        // its pin slots are joined through the circuit
     friend class TCircuitBuilder; // test support
 };

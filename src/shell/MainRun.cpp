@@ -16,7 +16,7 @@ void TMainForm::ActRunExecute() {
 void TMainForm::ActRunUntilStableExecute() {
     if (!ActivDoc) return;
     const TSettleResult result = ActivDoc->RunUntilStable(TSettleResult::DefaultMaxRuns);
-    ShowRunResult(result.Text(*ActivDoc), result.Settled);
+    ShowRunResult(result.Text(ActivDoc->Circuit()), result.Settled);
 }
 
 void TMainForm::ShowRunResult(const QString& text, bool settled) {

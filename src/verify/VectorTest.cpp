@@ -13,16 +13,16 @@
 #include "verify/VectorTest.h"
 
 #include "compiler/Lanes.h"
-#include "document/CrcDoc.h"
+#include "model/Circuit.h"
 #include "verify/VectorFile.h"
 #include "verify/Waveform.h"
 
 #include <algorithm>
 
-TVectorTest::TVectorTest(const TCircuitDoc& doc, const TVectorFile& file)
-    : FFile(file), FSim(doc.Simulation()) {
-    for (size_t k = 0; k < doc.InputList().size(); ++k)
-        FSim.SetInput(k, doc.InputList()[k]->Word());
+TVectorTest::TVectorTest(const TCircuit& circuit, const TSimulation& sim, const TVectorFile& file)
+    : FFile(file), FSim(sim) {
+    for (size_t k = 0; k < circuit.InputList.size(); ++k)
+        FSim.SetInput(k, circuit.InputList[k]->Word());
 }
 
 bool TVectorTest::CanRunParallel() const {
@@ -199,10 +199,10 @@ TVecReport TVectorTest::RunParallel(TWaveform* waveform) {
 }
 
 QString TVectorTest::FailureLine(const TVectorFile& file, const TVecFailure& f,
-                                 const TCircuitDoc& doc) {
+                                 const TCircuit& circuit) {
     QStringList parts;
     if (!f.Settled) {
-        const QStringList names = f.Settle.ChangingNames(doc);
+        const QStringList names = f.Settle.ChangingNames(circuit);
         parts << QStringLiteral("did not settle after %1 runs").arg(f.Settle.Runs) +
                      (names.isEmpty() ? QString()
                                       : QStringLiteral(" (%1 kept changing)")

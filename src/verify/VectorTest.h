@@ -13,7 +13,7 @@
 #include <limits>
 #include <vector>
 
-class TCircuitDoc;
+class TCircuit;
 class TVectorFile;
 class TWaveform;
 
@@ -36,10 +36,11 @@ class TVectorTest {
 public:
     static constexpr size_t AllRows = std::numeric_limits<size_t>::max();
 
-    // `doc` must be built from the circuit `file` was read against, and stay unchanged. The rows
-    // run in a copy of the document's simulation whose inputs start at the markers' values (an
-    // input the file does not set keeps its marker's); the document itself is not touched.
-    TVectorTest(const TCircuitDoc& doc, const TVectorFile& file);
+    // `sim` runs a build of `circuit` (a document's simulation after Build or Compile), the
+    // circuit `file` was read against; both stay unchanged. The rows run in a copy of the
+    // simulation whose inputs start at the input markers' values (an input the file does not set
+    // keeps its marker's); neither the simulation nor the circuit is touched.
+    TVectorTest(const TCircuit& circuit, const TSimulation& sim, const TVectorFile& file);
 
     // Runs the rows up to and including `lastRow`, at most `maxRuns` runs per settling, with a
     // time step of `waveform` per row (two per clock pulse). Simulation() is left as after the
@@ -54,7 +55,7 @@ public:
 
     // "line 7: S = 1, expected 0; C = 0, expected 1", in the bases the file used.
     static QString FailureLine(const TVectorFile& file, const TVecFailure& failure,
-                               const TCircuitDoc& doc);
+                               const TCircuit& circuit);
 
     const TSimulation& Simulation() const { return FSim; }
 

@@ -1,7 +1,7 @@
 #include "verify/Waveform.h"
 
 #include "compiler/Simulation.h"
-#include "document/CrcDoc.h"
+#include "model/Circuit.h"
 
 #include <QRegularExpression>
 
@@ -10,20 +10,21 @@ bool TWaveform::OwnName(const QString& linkName) {
     return !byDefault.match(linkName).hasMatch();
 }
 
-TWaveform::TWaveform(QIODevice& out, const TCircuitDoc& doc, const QString& scope)
-    : FInputs(doc.InputList().size()), FOutputs(doc.OutputList().size()) {
-    const TProgram* program = doc.Program().get();
-    const size_t memLen = doc.Memory().size();
-    for (const auto& m : doc.InputList())
+TWaveform::TWaveform(QIODevice& out, const TCircuit& circuit, const TSimulation& sim,
+                     const QString& scope)
+    : FInputs(circuit.InputList.size()), FOutputs(circuit.OutputList.size()) {
+    const TProgram* program = sim.Program();
+    const size_t memLen = sim.Memory().size();
+    for (const auto& m : circuit.InputList)
         FSignals.push_back({m->Name(), m->Bits()});
     for (size_t k = 0; k < FOutputs; ++k) {
-        const TIOMarker& m = *doc.OutputList()[k];
+        const TIOMarker& m = *circuit.OutputList[k];
         FSignals.push_back({m.Name(), m.Bits()});
         FOutputCells.push_back(program && k < program->Outputs().size() ? program->Outputs()[k]
                                                                         : TProgram::TPinCells{});
     }
-    const auto& links = doc.LinkList();
-    const QStringList& names = doc.LinkListNames();
+    const auto& links = circuit.LinkList;
+    const QStringList& names = circuit.LinkListNames;
     for (size_t i = 0; i < links.size() && i < size_t(names.size()); ++i) {
         if (!OwnName(names[qsizetype(i)])) continue;
         int32_t cell = -1;

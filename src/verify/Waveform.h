@@ -7,17 +7,18 @@
 #include <memory>
 #include <vector>
 
-class TCircuitDoc;
+class TCircuit;
 class TSimulation;
 class QIODevice;
 
 class TWaveform {
 public:
-    // `doc` must be built; its markers and links stay as they are while the waveform is written.
-    // The signals are in a scope named `scope` (the circuit's name).
-    TWaveform(QIODevice& out, const TCircuitDoc& doc, const QString& scope);
+    // `sim` runs a build of `circuit`, whose markers and links stay as they are while the waveform
+    // is written. The signals are in a scope named `scope` (the circuit's name).
+    TWaveform(QIODevice& out, const TCircuit& circuit, const TSimulation& sim,
+              const QString& scope);
 
-    // The state of `sim`, a simulation of the document's program, after a run: its inputs and
+    // The state of `sim`, a simulation of the same program, after a run: its inputs and
     // outputs, the links' cells.
     void Step(uint64_t time, const TSimulation& sim);
     // Lane `k` of a pass over 64 memories at once: the input markers hold `inputs` (one value per

@@ -31,7 +31,7 @@ TEST_F(IOResults, ValuesAfterARunInListOrder) {
     wide->SetIntVal(0x80008000u);
     Doc->Compile();
 
-    const TIOResults r = IOResultsOf(*Doc);
+    const TIOResults r = IOResultsOf(Doc->Circuit(), Doc->ShownOutputs());
     ASSERT_EQ(r.Inputs.size(), 3u);
     ASSERT_EQ(r.Outputs.size(), 2u);
     EXPECT_EQ(r.Inputs[0].Text, QStringLiteral("A - 1"));

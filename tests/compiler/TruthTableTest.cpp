@@ -14,7 +14,7 @@ struct TRow {
 
 std::vector<TRow> Rows(TCircuitDoc& doc, bool parallel, bool* ranParallel = nullptr) {
     std::vector<TRow> rows;
-    TTruthTable table(doc);
+    TTruthTable table(doc.Circuit(), doc.Simulation());
     EXPECT_TRUE(table.Run(
         [&](const auto& in, const auto& out) {
             rows.push_back({in, out});
@@ -75,7 +75,7 @@ TEST_F(Table, RowsCountWithTheLastMarkersLowestBitFastest) {
     Dangle(Out(bus, 0));
     Dangle(Out(bus, 2));
     Doc->Build();
-    TTruthTable table(*Doc);
+    TTruthTable table(Doc->Circuit(), Doc->Simulation());
     EXPECT_EQ(table.InputBits(), 3);
     EXPECT_EQ(table.Header(), QStringLiteral("A Bus | O"));
     const std::vector<TRow> rows = Rows(*Doc, false);
@@ -90,7 +90,7 @@ TEST_F(Table, RowsCountWithTheLastMarkersLowestBitFastest) {
 
 TEST_F(Table, HeaderAndRowsWithoutInputsOrOutputs) {
     Doc->Build();
-    TTruthTable table(*Doc);
+    TTruthTable table(Doc->Circuit(), Doc->Simulation());
     EXPECT_EQ(table.Header(), QStringLiteral("|"));
     const std::vector<TRow> rows = Rows(*Doc, true);
     ASSERT_EQ(rows.size(), 1u);
@@ -113,7 +113,8 @@ TEST_F(Table, ParallelRowsEqualRowByRowRuns) {
         const std::vector<TRow> a = Rows(*fast.Doc, true, &parallel);
         const std::vector<TRow> b = Rows(*slow.Doc, false);
         EXPECT_TRUE(parallel) << round;
-        ASSERT_EQ(TTruthTable(*fast.Doc).InputBits(), inputs + 2) << round;
+        ASSERT_EQ(TTruthTable(fast.Doc->Circuit(), fast.Doc->Simulation()).InputBits(), inputs + 2)
+            << round;
         ASSERT_EQ(a.size(), size_t(1) << (inputs + 2)) << round;
         EXPECT_EQ(a, b) << round;
         // Both documents end as after the last row.
@@ -139,7 +140,7 @@ TEST_F(Table, RowsRunAsideUntilTheDocumentShowsThem) {
             return v;
         };
         const std::vector<uint32_t> markers = shown();
-        TTruthTable table(*k.Doc);
+        TTruthTable table(k.Doc->Circuit(), k.Doc->Simulation());
         uint64_t rows = 0;
         ASSERT_TRUE(table.Run([&](const auto&, const auto&) { ++rows; }, parallel));
         EXPECT_EQ(rows, uint64_t(1) << 5);
@@ -181,7 +182,7 @@ TEST_F(Table, MoreThanTwentyFourInputBitsIsRefused) {
     for (int i = 0; i < 25; ++i)
         Dangle(Out(bus, i));
     Doc->Build();
-    TTruthTable table(*Doc);
+    TTruthTable table(Doc->Circuit(), Doc->Simulation());
     EXPECT_EQ(table.InputBits(), 25);
     int rows = 0;
     EXPECT_FALSE(table.Run([&](const auto&, const auto&) { ++rows; }));

@@ -65,7 +65,7 @@ TEST(Settle, TheRunsCountedAreTheRunsItTook) {
         ASSERT_LT(presses, 100);
     }
     EXPECT_EQ(r.Runs, presses);
-    EXPECT_EQ(r.Text(doc), QStringLiteral("Stable after %1 runs").arg(presses));
+    EXPECT_EQ(r.Text(doc.Circuit()), QStringLiteral("Stable after %1 runs").arg(presses));
 }
 
 TEST(Settle, ARingNeverComesToRestAndItsOutputIsNamed) {
@@ -77,7 +77,8 @@ TEST(Settle, ARingNeverComesToRestAndItsOutputIsNamed) {
     EXPECT_FALSE(r.Settled);
     EXPECT_EQ(r.Runs, 50);
     ASSERT_EQ(r.Changing, std::vector<size_t>{0});
-    EXPECT_EQ(r.Text(doc), QStringLiteral("Did not settle after 50 runs: O kept changing"));
+    EXPECT_EQ(r.Text(doc.Circuit()),
+              QStringLiteral("Did not settle after 50 runs: O kept changing"));
     // With the ring held by A = 0 it rests at once.
     Set(doc, "A", false);
     const TSettleResult held = doc.RunUntilStable(50);
@@ -98,7 +99,7 @@ TEST(Settle, WithoutFeedbackOneRunIsStable) {
     EXPECT_EQ(r.Runs, 1);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(doc.OutputWord(*doc.OutputList()[0]), 35u);
-    EXPECT_EQ(r.Text(doc), QStringLiteral("Stable after 1 run"));
+    EXPECT_EQ(r.Text(doc.Circuit()), QStringLiteral("Stable after 1 run"));
 }
 
 TEST(Settle, RunStaysOnePass) {

@@ -60,8 +60,8 @@ TEST(Vcd, AVectorTestGivesOneStepPerRowAndTwoPerPulse) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
-        TWaveform wave(buffer, *k.Doc, "SRLatch");
-        TVectorTest(*k.Doc, f).Run(1000, &wave);
+        TWaveform wave(buffer, k.Doc->Circuit(), k.Doc->Simulation(), "SRLatch");
+        TVectorTest(k.Doc->Circuit(), k.Doc->Simulation(), f).Run(1000, &wave);
         ASSERT_TRUE(wave.Flush());
     }
     const TDump dump = ThroughGtkWave(buffer.data());
@@ -106,8 +106,9 @@ TEST(Vcd, LinksWithNamesOfTheirOwnAreSignalsAndDefaultNamesAreNot) {
     lanes.open(QIODevice::WriteOnly);
     rows.open(QIODevice::WriteOnly);
     {
-        TWaveform wave(lanes, *k.Doc, "mul");
-        EXPECT_TRUE(TVectorTest(*k.Doc, f).Run(1000, &wave).Parallel);
+        TWaveform wave(lanes, k.Doc->Circuit(), k.Doc->Simulation(), "mul");
+        EXPECT_TRUE(
+            TVectorTest(k.Doc->Circuit(), k.Doc->Simulation(), f).Run(1000, &wave).Parallel);
     }
     // The same rows one by one (a reset line first) give the same dump after the reset's row.
     TVectorFile seq;
@@ -115,8 +116,9 @@ TEST(Vcd, LinksWithNamesOfTheirOwnAreSignalsAndDefaultNamesAreNot) {
     seqText.insert(seqText.indexOf('\n') + 1, "reset\n");
     ASSERT_TRUE(seq.Parse(seqText, *k.Doc, &e));
     {
-        TWaveform wave(rows, *k.Doc, "mul");
-        EXPECT_FALSE(TVectorTest(*k.Doc, seq).Run(1000, &wave).Parallel);
+        TWaveform wave(rows, k.Doc->Circuit(), k.Doc->Simulation(), "mul");
+        EXPECT_FALSE(
+            TVectorTest(k.Doc->Circuit(), k.Doc->Simulation(), seq).Run(1000, &wave).Parallel);
     }
     EXPECT_EQ(lanes.data(), rows.data());
     EXPECT_TRUE(lanes.data().contains("$var wire 1 "));

@@ -17,7 +17,7 @@ TVecReport RunText(TCircuitDoc& doc, const QByteArray& text, TVectorFile& file,
     TVecError e;
     EXPECT_TRUE(file.Parse(text, doc, &e)) << e.Text().toStdString();
     doc.Build();
-    TVectorTest test(doc, file);
+    TVectorTest test(doc.Circuit(), doc.Simulation(), file);
     const TVecReport report = test.Run(maxRuns);
     doc.ShowSimulation(test.Simulation());
     return report;
@@ -26,7 +26,7 @@ TVecReport RunText(TCircuitDoc& doc, const QByteArray& text, TVectorFile& file,
 QStringList FailureLines(const TVectorFile& file, const TVecReport& r, const TCircuitDoc& doc) {
     QStringList lines;
     for (const TVecFailure& f : r.Failures)
-        lines << TVectorTest::FailureLine(file, f, doc);
+        lines << TVectorTest::FailureLine(file, f, doc.Circuit());
     return lines;
 }
 
@@ -161,7 +161,7 @@ TEST(VectorTest, TheDocumentIsLeftAsAfterTheChosenRow) {
     // The rows run aside: the document is not touched until it is asked to show them.
     k.Doc->InputList()[0]->SetValue(true);
     const TMemory before = k.Doc->Memory();
-    TVectorTest row1(*k.Doc, f);
+    TVectorTest row1(k.Doc->Circuit(), k.Doc->Simulation(), f);
     const TVecReport r = row1.Run(1000, nullptr, 1);
     EXPECT_EQ(r.Passed, 2u);
     EXPECT_TRUE(k.Doc->InputList()[0]->Value());
@@ -171,7 +171,7 @@ TEST(VectorTest, TheDocumentIsLeftAsAfterTheChosenRow) {
     k.Doc->ShowSimulation(row1.Simulation());
     EXPECT_TRUE(k.Doc->OutputValue(*k.Doc->OutputList()[0]));
     EXPECT_FALSE(k.Doc->InputList()[0]->Value());
-    TVectorTest all(*k.Doc, f);
+    TVectorTest all(k.Doc->Circuit(), k.Doc->Simulation(), f);
     all.Run(1000);
     k.Doc->ShowSimulation(all.Simulation());
     EXPECT_FALSE(k.Doc->OutputValue(*k.Doc->OutputList()[0]));
@@ -207,12 +207,12 @@ TEST(VectorTest, WindowsOfRowsRunAsTheWholeFileRuns) {
         TRun r;
         QBuffer vcd(&r.Vcd);
         vcd.open(QIODevice::WriteOnly);
-        TWaveform wave(vcd, doc, QStringLiteral("c"));
+        TWaveform wave(vcd, doc.Circuit(), doc.Simulation(), QStringLiteral("c"));
         TVectorFile f;
         TVecError e;
         if (window == 0) {
             EXPECT_TRUE(f.Parse(text, doc, &e));
-            TVectorTest test(doc, f);
+            TVectorTest test(doc.Circuit(), doc.Simulation(), f);
             const TVecReport rep = test.Run(50, &wave);
             r.Passed = rep.Passed;
             r.Failed = rep.Failed;
@@ -220,7 +220,7 @@ TEST(VectorTest, WindowsOfRowsRunAsTheWholeFileRuns) {
             doc.ShowSimulation(test.Simulation());
         } else {
             EXPECT_TRUE(f.Check(text, doc, &e));
-            TVectorTest test(doc, f);
+            TVectorTest test(doc.Circuit(), doc.Simulation(), f);
             f.Windows(text, doc, window, [&] {
                 const TVecReport rep = test.RunWindow(50, &wave);
                 r.Passed += rep.Passed;

@@ -1,6 +1,7 @@
 #include "compiler/ui/IOResults.h"
 
 #include "compiler/IOResults.h"
+#include "document/CrcDoc.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -61,7 +62,7 @@ void TIOResultsForm::Fill(const TCircuitDoc* doc) {
     FInputView->clear();
     FOutputView->clear();
     if (doc) {
-        const TIOResults results = IOResultsOf(*doc);
+        const TIOResults results = IOResultsOf(doc->Circuit(), doc->ShownOutputs());
         FillView(FInputView, results.Inputs);
         FillView(FOutputView, results.Outputs);
     }

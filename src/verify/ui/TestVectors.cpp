@@ -320,7 +320,7 @@ bool TTestVectorsForm::RunFile() {
     {
         TWaitCursor wait;
         doc->Build();
-        TVectorTest test(*doc, file);
+        TVectorTest test(doc->Circuit(), doc->Simulation(), file);
         report = test.Run(TSettleResult::DefaultMaxRuns);
         doc->ShowSimulation(test.Simulation());
     }
@@ -352,7 +352,7 @@ bool TTestVectorsForm::ShowRow(int row) {
         return false;
     if (row < 0 || size_t(row) >= FModel->File().Rows().size()) return false;
     doc->Build();
-    TVectorTest test(*doc, FModel->File());
+    TVectorTest test(doc->Circuit(), doc->Simulation(), FModel->File());
     test.Run(TSettleResult::DefaultMaxRuns, nullptr, size_t(row));
     doc->ShowSimulation(test.Simulation());
     doc->DocRepaint();

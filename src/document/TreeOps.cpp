@@ -1,5 +1,5 @@
 // The document's tree operations: building the tree, adding items, turning a picked item into a
-// selection, link names and default element names.
+// selection and link names.
 #include "document/CrcDoc.h"
 #include "files/DocTree.h"
 
@@ -89,36 +89,4 @@ void TCircuitDoc::SelectTreeNodeComponents(const QModelIndex& item) {
 
 void TCircuitDoc::UpdateLinkName(int index, const QString& name) {
     if (index >= 0) FCircuit.RenameLink(size_t(index), name);
-}
-
-QString TCircuitDoc::GenerateElementName(const QString& prefix) const {
-    // Only the numbers 1 .. (number of names + 1) can matter: one of them is free.
-    const size_t limit = FCircuit.InputList.size() + FCircuit.OutputList.size() +
-                         FCircuit.ComponentList.size() + size_t(FCircuit.LinkListNames.size()) + 1;
-    std::vector<bool> used(limit + 1, false);
-    auto note = [&](const QString& name) {
-        if (!name.startsWith(prefix, Qt::CaseSensitive)) return;
-        const QStringView rest = QStringView(name).mid(prefix.size());
-        // Exactly the decimal form of a positive number: no sign, no leading zero.
-        if (rest.isEmpty() || rest.size() > 19 || rest.front() < u'1' || rest.front() > u'9')
-            return;
-        size_t m = 0;
-        for (QChar ch : rest) {
-            if (ch < u'0' || ch > u'9') return;
-            m = m * 10 + size_t(ch.unicode() - u'0');
-        }
-        if (m <= limit) used[m] = true;
-    };
-    for (const auto& e : FCircuit.InputList)
-        note(e->Name());
-    for (const auto& e : FCircuit.OutputList)
-        note(e->Name());
-    for (const auto& e : FCircuit.ComponentList)
-        note(e->Name());
-    for (const QString& name : FCircuit.LinkListNames)
-        note(name);
-    size_t m = 1;
-    while (used[m])
-        ++m;
-    return prefix + QString::number(m);
 }

@@ -1,9 +1,9 @@
 // Move directions of the selected links' nodes: how each node follows a drag of the selection.
-#include "document/CrcDoc.h"
+#include "editing/CircuitEditor.h"
 
 #include <unordered_set>
 
-void TCircuitDoc::CalcMoveDir() {
+void TCircuitEditor::CalcMoveDir() {
     const std::unordered_set<const TLink*> selectedLinks(FEdit.SelectedLinkList.begin(),
                                                          FEdit.SelectedLinkList.end());
     auto selected = [&](const TLink* l) { return l && selectedLinks.count(l) != 0; };

@@ -48,9 +48,9 @@ void TCircuitDoc::PaintArea(QPainter& painter, const QRect& area) const {
                 std::iota(ids.begin(), ids.end(), 0u);
                 return;
             }
-            Spatial(kind).In(box, count, ids);
+            FEditor.Spatial(kind).In(box, count, ids);
         },
-        [this](TIndexKind kind) { return LongestName(kind); }};
+        [this](TIndexKind kind) { return FEditor.LongestName(kind); }};
     TPaintScene scene = Scene();
     scene.Lookup = &lookup;
     PaintCircuit(painter, area, scene);

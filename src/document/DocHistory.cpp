@@ -35,7 +35,7 @@ bool TCircuitDoc::HistoryStep(bool undo) {
     if (!FHistory) return false;
     {
         // The wire being drawn ends (and becomes a step); a held button lets go of its drag.
-        TEditScope scope(*this);
+        TCircuitEditor::TEditScope scope(FEditor);
         ResetLinkMode();
         FEdit.Move = false;
     }

@@ -1,6 +1,6 @@
-// The simulation run: input values into their cells, one pass of the code, output values back.
-// The memory is never cleared, so a circuit with feedback starts each run from the cells the
-// previous run left.
+// The document's runs: building, input values into their cells, one pass of the code, output
+// values back, wire colours, and the design checks of the last build. The memory is never
+// cleared, so a circuit with feedback starts each run from the cells the previous run left.
 #include "compiler/Settle.h"
 #include "document/CrcDoc.h"
 
@@ -107,4 +107,14 @@ void TCircuitDoc::ResetMemory() {
 
 void TCircuitDoc::ColorWires() {
     ColorNets();
+}
+
+TCircuitDoc::TFindings TCircuitDoc::DesignChecks() {
+    return ::DesignChecks(FCircuit, FSim.Program());
+}
+
+uint8_t TCircuitDoc::Analize() {
+    const TFindings found = DesignChecks();
+    if (found.Result != 0) FHost.ShowWarning(found.Caption, found.Lines);
+    return found.Result;
 }

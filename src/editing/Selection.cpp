@@ -1,29 +1,29 @@
-// The document's selection: selecting and unselecting elements in step with the tree, and
-// emptying the selection.
-#include "document/CrcDoc.h"
+// The selection: selecting and unselecting elements in step with the tree, emptying the
+// selection and selecting everything.
+#include "editing/CircuitEditor.h"
 
 #include "files/DocTree.h"
 
 #include <algorithm>
 #include <vector>
 
-void TCircuitDoc::SelectElement(TElement& element) {
+void TCircuitEditor::SelectElement(TElement& element) {
     element.SetSelected(true);
     if (FTree.View) FTree.View->SelectAdd(FTree.View->ItemOf(&element));
 }
 
-void TCircuitDoc::SelectLinkItem(const TLink& link) {
+void TCircuitEditor::SelectLinkItem(const TLink& link) {
     if (FTree.View) FTree.View->SelectAdd(FTree.View->ItemOf(&link));
 }
 
-void TCircuitDoc::UnSelectElement(TElement& element) {
+void TCircuitEditor::UnSelectElement(TElement& element) {
     element.SetSelected(false);
     if (!FTree.View) return;
     if (const QModelIndex item = FTree.View->ItemOf(&element); FTree.View->IsSelected(item))
         FTree.View->Toggle(item);
 }
 
-void TCircuitDoc::ResetSelection() {
+void TCircuitEditor::ResetSelection() {
     for (TLink* link : FEdit.SelectedLinkList)
         for (PLinkNode n : link->Nodes)
             if (n && !link->IsReference(n)) n->MoveDir = mdNone;
@@ -51,5 +51,31 @@ void TCircuitDoc::ResetSelection() {
     FEdit.SelectedInputList.clear();
     FEdit.SelectedOutputList.clear();
     FEdit.SelectedLinkList.clear();
-    DocRepaint();
+    FSite.Repaint();
+}
+
+bool TCircuitEditor::SelectionEmpty() const {
+    return FEdit.SelectedCompList.empty() && FEdit.SelectedInputList.empty() &&
+           FEdit.SelectedOutputList.empty() && FEdit.SelectedLinkList.empty();
+}
+
+void TCircuitEditor::SelectAll() {
+    ResetSelection();
+    for (const auto& c : FCircuit.ComponentList) {
+        FEdit.SelectedCompList.push_back(c.get());
+        SelectElement(*c);
+    }
+    for (const auto& m : FCircuit.InputList) {
+        FEdit.SelectedInputList.push_back(m.get());
+        SelectElement(*m);
+    }
+    for (const auto& m : FCircuit.OutputList) {
+        FEdit.SelectedOutputList.push_back(m.get());
+        SelectElement(*m);
+    }
+    for (size_t i = 0; i < FCircuit.LinkList.size(); ++i) {
+        FEdit.SelectedLinkList.push_back(FCircuit.LinkList[i].get());
+        if (FTree.View) FTree.View->SelectAdd(FTree.View->Item(ccLink, int(i)));
+    }
+    CalcMoveDir();
 }
