@@ -43,6 +43,13 @@ void TExecCode::Run(uint8_t* m) const {
         m[o.R] = uint8_t((o.Lut >> ((uint32_t(m[o.A]) << 1) | m[o.B])) & 1u);
 }
 
+void TExecCode::RunFrom(uint8_t* m, size_t from) const {
+    for (size_t k = from; k < FOps.size(); ++k) {
+        const TExecOp& o = FOps[k];
+        m[o.R] = uint8_t((o.Lut >> ((uint32_t(m[o.A]) << 1) | m[o.B])) & 1u);
+    }
+}
+
 void TExecCode::Run64(uint64_t* w) const {
     for (const TExecOp& o : FOps) {
         const uint64_t a = w[o.A], b = w[o.B];

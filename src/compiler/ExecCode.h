@@ -28,6 +28,8 @@ public:
 
     // One pass over a memory of at least MemLen() cells, each holding 0 or 1.
     void Run(uint8_t* memory) const;
+    // The rest of a pass: the instructions from `from` on.
+    void RunFrom(uint8_t* memory, size_t from) const;
     // One pass over 64 independent memories at once: bit k of every word is memory k's cell.
     void Run64(uint64_t* lanes) const;
 

@@ -12,6 +12,12 @@ TProgram::TProgram(TExecCode exec, size_t memLen, int32_t falseCell, std::vector
             for (int32_t& cell : pins)
                 if (cell < 0 || size_t(cell) >= FMemLen) cell = -1;
     FReadsBeforeWrite = FExec.ReadsBeforeWrite();
+    if (FReadsBeforeWrite) {
+        std::vector<int32_t> inputCells;
+        for (const TPinCells& pins : FInputs)
+            inputCells.insert(inputCells.end(), pins.begin(), pins.end());
+        FDependents = TDependents(FExec, inputCells);
+    }
     // Both tables cover every node (a source number is a node number of the same build).
     FNodes.Cell.resize(FNodes.Source.size(), -1);
 }

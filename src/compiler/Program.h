@@ -5,6 +5,7 @@
 // memory of its own (src/compiler/Simulation.h).
 #pragma once
 
+#include "compiler/Dependents.h"
 #include "compiler/ExecCode.h"
 #include "model/LinkNode.h"
 
@@ -42,6 +43,9 @@ public:
     // True when a pass depends on the cells the previous pass left (feedback): some instruction
     // reads a cell before the pass has written it. Worked out once.
     bool ReadsBeforeWrite() const { return FReadsBeforeWrite; }
+    // For a program with feedback, the instructions a change of each cell concerns (empty
+    // without feedback: one pass settles such a program).
+    const TDependents& Dependents() const { return FDependents; }
 
     // What the build knew of a node of the circuit. A node without a number of the build's
     // numbering (made after it) is on no traced net and has no cell.
@@ -76,5 +80,6 @@ private:
     int32_t FFalseCell = -1;
     std::vector<TPinCells> FInputs, FOutputs;
     bool FReadsBeforeWrite = false;
+    TDependents FDependents;
     TNodeTables FNodes;
 };

@@ -7,6 +7,7 @@
 #include "model/Circuit.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 TSettleResult TSimulation::Settle(int maxRuns, const std::function<void()>& eachRun) {
@@ -23,28 +24,62 @@ TSettleResult TSimulation::Settle(int maxRuns, const std::function<void()>& each
     }
     // 2. Otherwise pass until a pass leaves the memory as it found it, noting for every output
     //    the last pass that changed it.
-    TMemory before;
     std::vector<uint32_t> outputs = Outputs();
     std::vector<int> lastChange(outputs.size(), 0);
-    for (int run = 1; run <= maxRuns; ++run) {
-        before.assign(FMemory.begin(), FMemory.end());
-        Pass();
+    auto afterRun = [&](int run) {
         result.Runs = run;
         if (eachRun) eachRun();
         for (size_t o = 0; o < outputs.size(); ++o) {
             const uint32_t now = Output(o);
             if (now != outputs[o]) lastChange[o] = run, outputs[o] = now;
         }
-        if (std::memcmp(FMemory.data(), before.data(), before.size()) == 0) {
-            result.Settled = true;
-            break;
+    };
+    bool changes = FMode == TSettleMode::ChangePasses;
+    if (FMode == TSettleMode::Auto) {
+        // The way that has been faster, kept until the other is clearly faster (a switch costs a
+        // pass that runs everything); one settle in 32 tries the other, as the circuit's
+        // activity may have changed.
+        if (FChangeNs != 0 && FWholeNs != 0) {
+            if (FChanges ? FWholeNs < 0.9 * FChangeNs : FChangeNs < 0.9 * FWholeNs)
+                FChanges = !FChanges;
+        } else {
+            FChanges = FChangeNs == 0; // each is measured once first
         }
+        changes = FChanges;
+        if (FWholeNs != 0 && FChangeNs != 0 && ++FSettles % 32 == 0) changes = !changes;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    if (!changes) {
+        result.Settled = WholePassSettle(maxRuns, afterRun);
+    } else {
+        for (int run = 1; run <= maxRuns && !result.Settled; ++run) {
+            result.Settled = ChangePass();
+            afterRun(run);
+        }
+    }
+    if (FMode == TSettleMode::Auto) {
+        const auto took = std::chrono::steady_clock::now() - start;
+        const double ns =
+            double(std::chrono::duration_cast<std::chrono::nanoseconds>(took).count()) /
+            double(std::max(result.Runs, 1));
+        double& mean = changes ? FChangeNs : FWholeNs;
+        mean = mean == 0 ? ns : 0.75 * mean + 0.25 * ns;
     }
     // 3. An oscillation names the outputs that kept changing.
     if (!result.Settled)
         for (size_t o = 0; o < lastChange.size(); ++o)
             if (lastChange[o] > maxRuns / 2) result.Changing.push_back(o);
     return result;
+}
+
+bool TSimulation::WholePassSettle(int maxRuns, const std::function<void(int)>& afterRun) {
+    for (int run = 1; run <= maxRuns; ++run) {
+        FBefore.assign(FMemory.begin(), FMemory.end());
+        Pass();
+        afterRun(run);
+        if (std::memcmp(FMemory.data(), FBefore.data(), FBefore.size()) == 0) return true;
+    }
+    return false;
 }
 
 QStringList TSettleResult::ChangingNames(const TCircuit& circuit) const {

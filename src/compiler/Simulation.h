@@ -14,6 +14,13 @@
 
 class TSimulation {
 public:
+    // How Settle passes a program with feedback: whole passes (each runs all the code, the
+    // memory copied and compared), change passes (only the instructions a change concerns), or
+    // whichever has taken less time per run in this simulation's recent settles (the default;
+    // the other is tried again now and then). The memory after every run is the same whichever
+    // runs.
+    enum class TSettleMode : uint8_t { Auto, WholePasses, ChangePasses };
+
     TSimulation() = default;
     // Every cell and every input 0.
     explicit TSimulation(std::shared_ptr<const TProgram> program);
@@ -35,7 +42,14 @@ public:
     void Run(int runs = 1);
     // Passes until one leaves every cell as it found it, at most `maxRuns` (at least one);
     // `eachRun` is called after every pass. A program without feedback needs one.
+    // A program with feedback settles pass by pass running only the instructions that a change
+    // of one of their cells concerns (TDependents), in code order: every pass leaves the memory a
+    // whole pass (Run) leaves, at the cost of what changed.
     TSettleResult Settle(int maxRuns, const std::function<void()>& eachRun = {});
+    // The instructions this simulation's change passes have run so far (whole passes not
+    // counted): what settling cost.
+    uint64_t InstructionsRun() const { return FInstructionsRun; }
+    void SetSettleMode(TSettleMode mode) { FMode = mode; }
 
     // The value output marker `marker` reads from the memory (0 for a marker the program does
     // not have).
@@ -51,8 +65,34 @@ public:
 
 private:
     void Pass();
+    // One pass of a program with feedback that leaves the memory a whole pass leaves and learns
+    // which instructions are due in the next; true when it left every cell as it found it. The
+    // instructions due run one by one (ChangeOnly); when nothing is known, or once more of them
+    // have run than a whole pass would cost, the rest of the pass runs whole and the cells it
+    // changed are found by comparing the memory with a copy (WholeFrom).
+    bool ChangePass();
+    bool ChangeOnly(size_t budget);
+    bool WholeFrom(size_t from);
 
     std::shared_ptr<const TProgram> FProgram;
     TMemory FMemory;
     std::vector<uint32_t> FInputs;
+
+    // Change passes: the instructions due in this pass and in the next (bit k: instruction k),
+    // valid only while FDueKnown (a whole pass, a new program or a cleared memory forget them:
+    // the next change pass runs everything); the cells changed in a pass with their values before
+    // it, each once (FLogged).
+    std::vector<uint64_t> FDue, FDueNext;
+    bool FDueKnown = false;
+    std::vector<std::pair<uint32_t, uint8_t>> FChanged;
+    std::vector<uint8_t> FLogged;
+    TMemory FBefore;
+    uint64_t FInstructionsRun = 0;
+    // Auto: the time a run has taken, in nanoseconds, by whole passes and by change passes (a
+    // running mean, 0 until measured), the settles done and the way kept to.
+    TSettleMode FMode = TSettleMode::Auto;
+    double FWholeNs = 0, FChangeNs = 0;
+    uint32_t FSettles = 0;
+    bool FChanges = true; // the way Auto keeps to
+    bool WholePassSettle(int maxRuns, const std::function<void(int)>& afterRun);
 };
