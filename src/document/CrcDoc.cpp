@@ -28,6 +28,7 @@ void TCircuitDoc::Clear() {
     FCircuit.Clear();
     FBuild.Order.clear(); // it would only point at released components
     FWires = {};          // their nodes are gone
+    ++FEdit.Edits;
     GeometryChanged();
     FHost.RepaintDocument(this);
 }

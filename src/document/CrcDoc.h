@@ -258,6 +258,21 @@ public:
     TNodeColor NodeColor(const TLinkNode& node) const {
         return FWires.Program ? FWires.Program->ColorOf(node, FWires.Memory) : cDefault;
     }
+    // What a probe on a wire or pin through `node` shows: the value of its net after the last
+    // run, no value (no source drives the net), or none known (no run since the circuit last
+    // changed).
+    enum class TProbe : uint8_t { Zero, One, NoSource, NotRun };
+    TProbe ProbeOf(const TLinkNode& node) const {
+        if (!FWires.Program || FWires.Edits != FEdit.Edits) return TProbe::NotRun;
+        switch (NodeColor(node)) {
+        case cRed:
+            return TProbe::One;
+        case cBlue:
+            return TProbe::Zero;
+        default:
+            return TProbe::NoSource;
+        }
+    }
     // The link tool's joins and searches (see TCircuitEditor).
     bool LinkIntersect(PLinkNode& nFrom, PLinkNode& linkNode, TLink* curLink) {
         return FEditor.LinkIntersect(nFrom, linkNode, curLink);
@@ -410,6 +425,7 @@ private:
     struct TWireValues {
         std::shared_ptr<const TProgram> Program;
         TMemory Memory;
+        uint64_t Edits = 0; // FEdit.Edits when they were taken
     } FWires;
 
     // editing: selection, pointer, drag, rubber band, the wire being drawn

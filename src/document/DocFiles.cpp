@@ -58,6 +58,7 @@ TCircuitDoc::TLoadStatus TCircuitDoc::LoadFromBytes(const QByteArray& data,
     }
 #endif
     GeometryChanged();
+    ++FEdit.Edits;
     // What was read is where the history starts.
     if (FHistory) FHistory->Reset();
     AssertConsistent("reading a circuit");

@@ -18,6 +18,7 @@ void TCircuitDoc::CommitEdit(const QString& label) {
     const bool added = FHistory ? FHistory->Commit(label) : true;
     AssertConsistent("an edit");
     if (added) {
+        ++FEdit.Edits;
         SetModified();
         FHost.HistoryChanged(this);
     }
@@ -58,6 +59,7 @@ bool TCircuitDoc::HistoryStep(bool undo) {
     CalcMoveDir();
     GeometryChanged();
     AssertConsistent("an undo or redo");
+    ++FEdit.Edits;
     FFile.Modified = !FHistory->IsClean();
     FHost.ShowModified(this, FFile.Modified);
     // The inspector shows the first selected element, else the only selected link, else nothing.

@@ -22,7 +22,7 @@ void TCircuitDoc::Build() {
 void TCircuitDoc::ColorNets() {
     // A batch document nobody sees coloured keeps no values for its wires.
     if (FUse == TDocUse::Batch && !FHost.HighlightingLink()) return;
-    FWires = {FSim.SharedProgram(), FSim.Memory()};
+    FWires = {FSim.SharedProgram(), FSim.Memory(), FEdit.Edits};
     FHost.RepaintDocument(this);
 }
 

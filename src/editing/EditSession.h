@@ -51,4 +51,8 @@ struct TEditSession {
 
     // the handlers' nested edit scopes: the edit is committed when the outermost one closes
     int ScopeDepth = 0;
+
+    // Changes of the circuit the document has recorded (an edit step, an undo or redo, a file
+    // read, clearing): values taken before the last of them may no longer hold.
+    uint64_t Edits = 0;
 };

@@ -273,6 +273,29 @@ bool TDocView::event(QEvent* event) {
     return QAbstractScrollArea::event(event);
 }
 
+namespace {
+// The probe's words: " = 1", " = 0", or why there is no value.
+QString ProbeText(TCircuitDoc::TProbe probe) {
+    switch (probe) {
+    case TCircuitDoc::TProbe::One:
+        return QStringLiteral(" = 1");
+    case TCircuitDoc::TProbe::Zero:
+        return QStringLiteral(" = 0");
+    case TCircuitDoc::TProbe::NoSource:
+        return QStringLiteral(": no source");
+    default:
+        return QStringLiteral(": not run since the last change");
+    }
+}
+
+// The distance from (x, y) to the segment from a to b, which runs horizontally or vertically.
+double SegmentDistance(const TLinkNode& a, const TLinkNode& b, double x, double y) {
+    const double cx = std::clamp(x, double(std::min(a.X, b.X)), double(std::max(a.X, b.X)));
+    const double cy = std::clamp(y, double(std::min(a.Y, b.Y)), double(std::max(a.Y, b.Y)));
+    return std::hypot(x - cx, y - cy);
+}
+} // namespace
+
 QString TDocView::ToolTipAt(const QPointF& at) const {
     const TLibrary& lib = FDoc.Host().Library();
     const int c = FDoc.CellSize();
@@ -300,7 +323,12 @@ QString TDocView::ToolTipAt(const QPointF& at) const {
                             .arg(k);
                     const QString name = rec.PinName(output, int(k));
                     if (!name.isEmpty()) tip += QStringLiteral(": ") + name;
-                    return tip + QStringLiteral(" of ") + cmp.Name();
+                    tip += QStringLiteral(" of ") + cmp.Name();
+                    // A wired pin probes its net.
+                    const TLinkCollection& pinNodes = output ? cmp.Output() : cmp.Input();
+                    if (k < pinNodes.size() && pinNodes[k])
+                        tip += ProbeText(FDoc.ProbeOf(*pinNodes[k]));
+                    return tip;
                 }
         }
         if (body.contains(at.toPoint()))
@@ -323,5 +351,18 @@ QString TDocView::ToolTipAt(const QPointF& at) const {
                 .arg(QString::number(word, 16).toUpper().rightJustified((m->Bits() + 3) / 4,
                                                                         QLatin1Char('0')));
         }
+    // Wires: the topmost within reach probes its net.
+    const auto& links = FDoc.LinkList();
+    for (size_t i = links.size(); i-- > 0;) {
+        const auto& nodes = links[i]->Nodes;
+        for (size_t k = 0; k + 1 < nodes.size(); ++k) {
+            if (!nodes[k] || !nodes[k + 1]) continue;
+            if (SegmentDistance(*nodes[k], *nodes[k + 1], at.x(), at.y()) > reach / 2 + 1) continue;
+            const QString name = qsizetype(i) < FDoc.LinkListNames().size()
+                                     ? FDoc.LinkListNames().at(qsizetype(i))
+                                     : QString();
+            return name + ProbeText(FDoc.ProbeOf(*nodes[k]));
+        }
+    }
     return QString();
 }

@@ -40,6 +40,11 @@ public:
     // GridPointAt take).
     QPoint ClientAt(const QPointF& pos) const;
 
+    // The tool tip at content point `content`: a component's name and class, a pin's number and
+    // name, a marker's value, or a probe: the value a pin's or a wire's net had after the last
+    // run, or why it has none. Empty where there is nothing to tell.
+    QString ToolTipAt(const QPointF& content) const;
+
 signals:
     void ZoomChanged(double zoom);
 
@@ -68,7 +73,6 @@ private:
     void SetOrigin(QPointF topLeft);
     QPointF Origin() const;
     void FitRect(const QRect& area);
-    QString ToolTipAt(const QPointF& content) const;
 
     TCircuitDoc& FDoc;
     bool FSyncing = false;
