@@ -1,6 +1,7 @@
 // Translation of a code list into its execution form and the two run loops.
 #include "compiler/ExecCode.h"
 
+#include <algorithm>
 #include <limits>
 
 uint32_t OpLut(uint32_t op) {
@@ -38,16 +39,15 @@ void TExecCode::Clear() {
 }
 
 void TExecCode::Run(uint8_t* m) const {
-    // Cells hold 0 or 1, so the index into the table is 0..3 and the result again 0 or 1.
-    for (const TExecOp& o : FOps)
-        m[o.R] = uint8_t((o.Lut >> ((uint32_t(m[o.A]) << 1) | m[o.B])) & 1u);
+    RunFrom(m, 0);
 }
 
 void TExecCode::RunFrom(uint8_t* m, size_t from) const {
-    for (size_t k = from; k < FOps.size(); ++k) {
-        const TExecOp& o = FOps[k];
-        m[o.R] = uint8_t((o.Lut >> ((uint32_t(m[o.A]) << 1) | m[o.B])) & 1u);
-    }
+    // Cells hold 0 or 1, so the index into the table is 0..3 and the result again 0 or 1. The
+    // bounds are taken first: a byte store may alias the vector's own fields.
+    const TExecOp* const end = FOps.data() + FOps.size();
+    for (const TExecOp* o = FOps.data() + std::min(from, FOps.size()); o != end; ++o)
+        m[o->R] = uint8_t((o->Lut >> ((uint32_t(m[o->A]) << 1) | m[o->B])) & 1u);
 }
 
 void TExecCode::Run64(uint64_t* w) const {

@@ -5,6 +5,18 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+// Calls fn(cell, bit) for every input pin of `program` that has a cell: the bit of `inputs` a pass
+// writes there before the code.
+template <class Fn>
+void ForEachInputBit(const TProgram& program, const std::vector<uint32_t>& inputs, Fn&& fn) {
+    const auto& markers = program.Inputs();
+    for (size_t m = 0; m < markers.size(); ++m)
+        for (size_t i = 0; i < markers[m].size() && i < 32; ++i)
+            if (markers[m][i] >= 0) fn(uint32_t(markers[m][i]), uint8_t((inputs[m] >> i) & 1u));
+}
+} // namespace
+
 TSimulation::TSimulation(std::shared_ptr<const TProgram> program) {
     Load(std::move(program));
 }
@@ -28,12 +40,8 @@ uint32_t TSimulation::Input(size_t marker) const {
 
 void TSimulation::Pass() {
     if (!FProgram) return;
-    const auto& markers = FProgram->Inputs();
-    for (size_t m = 0; m < markers.size(); ++m) {
-        const TProgram::TPinCells& cells = markers[m];
-        for (size_t i = 0; i < cells.size() && i < 32; ++i)
-            if (cells[i] >= 0) FMemory[size_t(cells[i])] = uint8_t((FInputs[m] >> i) & 1u);
-    }
+    ForEachInputBit(*FProgram, FInputs,
+                    [this](uint32_t cell, uint8_t bit) { FMemory[cell] = bit; });
     const TExecCode& exec = FProgram->Exec();
     if (exec.MemLen() <= FMemory.size()) exec.Run(FMemory.data());
     FDueKnown = false;
@@ -127,12 +135,7 @@ bool TSimulation::ChangeOnly(size_t budget) {
             due[*k >> 6] |= uint64_t(1) << (*k & 63);
     };
     // 1. The input values into their cells.
-    const auto& markers = FProgram->Inputs();
-    for (size_t m = 0; m < markers.size(); ++m) {
-        const TProgram::TPinCells& pins = markers[m];
-        for (size_t i = 0; i < pins.size() && i < 32; ++i)
-            if (pins[i] >= 0) write(uint32_t(pins[i]), uint8_t((FInputs[m] >> i) & 1u), -1);
-    }
+    ForEachInputBit(*FProgram, FInputs, [&](uint32_t cell, uint8_t bit) { write(cell, bit, -1); });
     // 2. The instructions due, in code order; a change wakes the ones it concerns.
     uint64_t run = 0;
     size_t rest = SIZE_MAX; // where the pass goes on whole
