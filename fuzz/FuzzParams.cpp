@@ -17,7 +17,7 @@ bool SameSettings(const TAppSettings& a, const TAppSettings& b) {
     return a.Width == b.Width && a.Height == b.Height && a.X == b.X && a.Y == b.Y &&
            a.HighlightingLink == b.HighlightingLink && a.IOLabel == b.IOLabel &&
            a.CompLabel == b.CompLabel && a.MarkerValues == b.MarkerValues &&
-           a.AutosaveInterval == b.AutosaveInterval;
+           a.AutosaveInterval == b.AutosaveInterval && a.LiveMode == b.LiveMode;
 }
 
 QByteArray Get(const QString& path) {
@@ -29,15 +29,11 @@ QByteArray Get(const QString& path) {
 // ends the last line), less those that name one of the writer's keys, in any section and in any
 // case.
 QStringList ForeignLines(const QByteArray& bytes) {
-    static const QStringList keys = {QStringLiteral("Width"),
-                                     QStringLiteral("Height"),
-                                     QStringLiteral("X"),
-                                     QStringLiteral("Y"),
-                                     QStringLiteral("HighlightingLink"),
-                                     QStringLiteral("IOLabel"),
-                                     QStringLiteral("CompLabel"),
-                                     QStringLiteral("MarkerValues"),
-                                     QStringLiteral("Interval")};
+    static const QStringList keys = {
+        QStringLiteral("Width"),     QStringLiteral("Height"),           QStringLiteral("X"),
+        QStringLiteral("Y"),         QStringLiteral("HighlightingLink"), QStringLiteral("IOLabel"),
+        QStringLiteral("CompLabel"), QStringLiteral("MarkerValues"),     QStringLiteral("Interval"),
+        QStringLiteral("Live")};
     QStringList lines = QString::fromLocal8Bit(bytes).split(QLatin1Char('\n'));
     for (QString& l : lines)
         if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
@@ -80,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QStringList before = ForeignLines(bytes), after = ForeignLines(written);
     FuzzCheck(after.mid(0, before.size()) == before, "lines the writer does not own stay");
     static const QStringList sections = {QStringLiteral("[Size]"), QStringLiteral("[Position]"),
-                                         QStringLiteral("[View]"), QStringLiteral("[Autosave]")};
+                                         QStringLiteral("[View]"), QStringLiteral("[Autosave]"),
+                                         QStringLiteral("[Run]")};
     for (qsizetype i = before.size(); i < after.size(); ++i)
         FuzzCheck(sections.contains(after.at(i)) && after.indexOf(after.at(i), before.size()) == i,
                   "the writer adds only a section it lacked, once");

@@ -127,6 +127,20 @@ def link():
     return c
 
 
+def poke():
+    # A hand pointing up with its index finger: the Poke tool.
+    c = Canvas(32, 32)
+    skin = (255, 224, 189)
+    finger = [(12, 3), (15, 3), (16, 4), (16, 14), (12, 14), (11, 4)]
+    palm = [(7, 14), (23, 14), (24, 16), (24, 24), (21, 29), (11, 29), (8, 24), (6, 18)]
+    c.polygon(palm, BLACK, skin)
+    c.polygon(finger, BLACK, skin)
+    for x in (16, 20):  # the folded fingers
+        c.line(x, 14, x, 19, BLACK)
+    c.line(7, 18, 11, 21, BLACK)  # the thumb
+    return c
+
+
 def marker1(is_input):
     c = Canvas(32, 32)
     if is_input:
@@ -190,6 +204,7 @@ def main():
     pictures = {
         'ARROW': arrow(),
         'LINK': link(),
+        'POKE': poke(),
         'INPUT': marker1(True),
         'OUTPUT': marker1(False),
         'ACTIVTAB': tab('shown'),

@@ -1,4 +1,5 @@
 #include "cli/CliCircuit.h"
+#include "model/MarkerValue.h"
 
 #include "cli/CliHeap.h"
 
@@ -61,25 +62,8 @@ void ApplyAssignments(TCircuitDoc& doc, const std::vector<TInputAssign>& assigns
 }
 
 bool ParseInputValue(const QString& text, int bits, uint32_t* value) {
-    if (bits == 1) {
-        if (text == QLatin1String("1") || text == QLatin1String("True"))
-            *value = 1;
-        else if (text == QLatin1String("0") || text == QLatin1String("False"))
-            *value = 0;
-        else
-            return false;
-        return true;
-    }
-    static const QRegularExpression hex(QStringLiteral("^0[xX]([0-9a-fA-F]{1,8})$"));
-    static const QRegularExpression dec(QStringLiteral("^-?[0-9]{1,10}$"));
-    if (const auto m = hex.match(text); m.hasMatch()) {
-        *value = m.captured(1).toUInt(nullptr, 16);
-        return true;
-    }
-    if (!dec.match(text).hasMatch()) return false;
-    bool ok = false;
-    const qlonglong v = text.toLongLong(&ok, 10);
-    if (!ok || v < -2147483648LL || v > 4294967295LL) return false;
-    *value = uint32_t(int64_t(v) & 0xFFFFFFFFLL);
-    return true;
+    // Any input takes what a 32-bit one takes; its bits beyond its pins go nowhere.
+    const std::optional<uint32_t> v = ParseMarkerValue(text, bits == 1 ? 1 : 32);
+    if (v) *value = *v;
+    return v.has_value();
 }

@@ -47,8 +47,8 @@ private:
 int64_t HeapFor(const QString& circuitPath);
 
 // Reads the value of an input marker of `bits` pins: 1-bit "0", "1", "True" or "False";
-// multi-bit a decimal number, signed 32-bit or unsigned up to 4294967295, or "0x" and up to 8
-// hexadecimal digits. False for anything else.
+// multi-bit a decimal number, signed 32-bit or unsigned up to 4294967295, "0x" hexadecimal or
+// "0b" binary digits of up to 32 bits (ParseMarkerValue for 32 bits). False for anything else.
 bool ParseInputValue(const QString& text, int bits, uint32_t* value);
 
 // Sets every input marker named in `assigns` to its value (all markers of that name). TCliError

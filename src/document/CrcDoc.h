@@ -191,6 +191,17 @@ public:
     // `maxRuns` runs are done; `eachRun` is called after every run. The wires are coloured after
     // the last run.
     TSettleResult Settle(int maxRuns, const std::function<void()>& eachRun = {});
+    // True when the last Build was made from the circuit as it is now (no edit, undo, redo or
+    // read since). A library that changed since is not seen here.
+    bool BuildCurrent() const { return FSim.Program() && FBuiltEdits == FEdit.Edits; }
+    // Changes of the circuit so far (edit steps, undo, redo, reading, clearing).
+    uint64_t EditCount() const { return FEdit.Edits; }
+    // Sets the value of input marker `marker` (bit i on pin i) as the inspector and a poke do:
+    // no step of the history, no modified mark; the drawing and the host hear of it.
+    void SetInputValue(TIOMarker& marker, uint32_t word);
+    // A poke at client position (x, y) or on the selected input marker (see TCircuitEditor).
+    bool PokeAt(int x, int y) { return FEditor.Poke(x, y); }
+    bool PokeSelected() { return FEditor.PokeSelected(); }
     // Every memory cell back to 0, as a circuit just opened has them after its first link.
     void ResetMemory();
     // Colours the wires by the cells as they are now (as the last step of a run does).
@@ -420,6 +431,7 @@ private:
     // compiled state: the last build (its program is the simulation's), and the program and
     // memory the wires show the values of (no program: no colours)
     TBuild FBuild;
+    uint64_t FBuiltEdits = 0; // FEdit.Edits at the last Build
     TSimulation FSim;
     TShownOutputs FOutputs{FCircuit};
     struct TWireValues {
@@ -473,5 +485,8 @@ private:
     void RefreshInspector() override { FHost.RefreshInspector(this); }
     bool HighlightingLinks() const override { return FHost.HighlightingLink(); }
     void ForgetWireValues() override { ResetLinkColors(); }
+    void EditBegins() override { FHost.EditBegins(this); }
     void EditEnded() override { EndEdit(); }
+    void InputChanged(TIOMarker&) override { FHost.InputChanged(this); }
+    void EditInputValue(TIOMarker& marker) override { FHost.EditInputValue(this, marker); }
 };

@@ -8,6 +8,7 @@
 
 class TLibrary;
 class TCircuitDoc;
+class TIOMarker;
 
 enum class TMsgIcon { None, Error, Warning, Information };
 enum TMsgButton : int { mbOK = 1, mbYes = 2, mbNo = 4, mbCancel = 8 };
@@ -51,6 +52,18 @@ public:
     // The document's edit history changed: a step was added, taken back or done again, or the
     // saved state moved (undo and redo commands show their state).
     virtual void HistoryChanged(TCircuitDoc* doc) { (void)doc; }
+
+    // An edit of `doc` may begin (a press on its drawing, a key that edits, undo, redo): whatever
+    // runs the circuit on its own stops first.
+    virtual void EditBegins(TCircuitDoc* doc) { (void)doc; }
+    // An input marker's value of `doc` changed outside the edit history (a poke, the value
+    // editor, the inspector): simulation that follows the inputs runs again.
+    virtual void InputChanged(TCircuitDoc* doc) { (void)doc; }
+    // A poke asks for a new value of multi-bit input marker `marker` of `doc`.
+    virtual void EditInputValue(TCircuitDoc* doc, TIOMarker& marker) {
+        (void)doc;
+        (void)marker;
+    }
 
     // Puts the palette back on the selection tool.
     virtual void ResetOperation() = 0;

@@ -16,7 +16,14 @@ void TCircuitDoc::Build() {
         FBuild = ::Compile(FCircuit, Lib());
     }
     FSim.Load(FBuild.Program);
+    FBuiltEdits = FEdit.Edits;
     FHost.RepaintDocument(this);
+}
+
+void TCircuitDoc::SetInputValue(TIOMarker& marker, uint32_t word) {
+    marker.SetWord(word);
+    FHost.RepaintDocument(this);
+    FHost.InputChanged(this);
 }
 
 void TCircuitDoc::ColorNets() {

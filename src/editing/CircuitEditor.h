@@ -50,8 +50,14 @@ public:
     // Link highlighting is on: a wire that changes makes the values its wires show void.
     virtual bool HighlightingLinks() const = 0;
     virtual void ForgetWireValues() = 0;
+    // The outermost edit scope opened: an edit may begin (a clock ticking the circuit stops).
+    virtual void EditBegins() = 0;
     // The outermost edit scope closed: an edit may be complete.
     virtual void EditEnded() = 0;
+    // An input marker's value changed by a poke (not an edit: no step of the history).
+    virtual void InputChanged(TIOMarker& marker) = 0;
+    // A poke asks for a new value of a multi-bit input marker: the window edits it in place.
+    virtual void EditInputValue(TIOMarker& marker) = 0;
 
 protected:
     ~TEditorSite() = default;
@@ -66,12 +72,13 @@ public:
     TCircuitEditor(const TCircuitEditor&) = delete;
     TCircuitEditor& operator=(const TCircuitEditor&) = delete;
 
-    // Handlers open a scope; when the outermost one closes the site hears that an edit may be
-    // complete (the document then commits it unless a wire or a drag is under way).
+    // Handlers open a scope; the site hears when the outermost one opens, and when it closes,
+    // that an edit may be complete (the document then commits it unless a wire or a drag is
+    // under way).
     class TEditScope {
     public:
         explicit TEditScope(TCircuitEditor& editor) : FEditor(editor) {
-            ++FEditor.FEdit.ScopeDepth;
+            if (FEditor.FEdit.ScopeDepth++ == 0) FEditor.FSite.EditBegins();
         }
         ~TEditScope() {
             if (--FEditor.FEdit.ScopeDepth == 0) FEditor.FSite.EditEnded();
@@ -96,6 +103,21 @@ public:
     void ResetLinkMode();
     // The selection tool again, on the palette too (after placing, a finished wire, Escape ...).
     void BackToSelectTool();
+
+    // ---- pokes: input values changed by hand (Poke.cpp) -----------------------------------------
+    // What a poke at content point (px, py) reaches: an input marker's body (Bit -1) or one of a
+    // multi-bit input marker's pin stubs (Bit its bit); no marker when there is none.
+    struct TPokeTarget {
+        TIOMarker* Marker = nullptr;
+        int Bit = -1;
+    };
+    TPokeTarget PokeTargetAt(int64_t px, int64_t py);
+    // A poke at client position (x, y) (the Poke tool's press, the arrow's double click): a 1-bit
+    // input marker toggles, a multi-bit one's pin stub toggles its bit, its body asks the site for
+    // a value editor. True when it reached an input marker.
+    bool Poke(int x, int y);
+    // The same for the one selected element when it is an input marker (its body).
+    bool PokeSelected();
 
     // ---- the wire being drawn -----------------------------------------------------------------
     // Its position in the link list: -1 without one or when it is no longer in the list.

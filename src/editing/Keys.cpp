@@ -1,5 +1,6 @@
 // The document's keys: Delete removes the selection, the arrows scroll by five cells (with Shift
-// they move the selection by one), releasing Ctrl ends a series of placements.
+// they move the selection by one), releasing Ctrl ends a series of placements, Enter pokes the
+// selected input marker, Escape puts the Poke tool down.
 #include "editing/CircuitEditor.h"
 #include "files/DocTree.h"
 
@@ -28,6 +29,13 @@ void TCircuitEditor::KeyDown(int key, Qt::KeyboardModifiers shift) {
         }
         break;
     }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        PokeSelected();
+        break;
+    case Qt::Key_Escape:
+        if (FEdit.Tool == ecPoke) BackToSelectTool();
+        break;
     default:
         break;
     }

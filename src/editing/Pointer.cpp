@@ -74,6 +74,12 @@ void TCircuitEditor::ProjectPointer() {
 }
 
 void TCircuitEditor::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+    // The Poke tool changes input values and nothing else: no edit, no modified mark, no step.
+    if (FEdit.Tool == ecPoke && button == Qt::LeftButton) {
+        TrackPointer(x, y);
+        Poke(x, y);
+        return;
+    }
     TEditScope edit(*this);
     // A press is placed at the snapped position of the last pointer move; one that comes before
     // any move (the pointer never moved over the surface) tracks its own position first.

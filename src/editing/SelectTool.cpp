@@ -64,6 +64,8 @@ void TCircuitEditor::SelectPress() {
 }
 
 void TCircuitEditor::MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+    // A poke ended with its press.
+    if (FEdit.Tool == ecPoke && !FEdit.Move) return;
     TEditScope edit(*this); // a drag ends here
     FEdit.Move = false;
     SelectInRect(FEdit.RectFrom, FEdit.RectTo);

@@ -30,6 +30,8 @@ enum TElementCode : int32_t {
     ecOutput16 = -8,
     ecInput32 = -9,
     ecOutput32 = -10,
+    // the Poke tool: a press changes an input marker's value and places nothing
+    ecPoke = -11,
 };
 constexpr bool IsMarkerCode(int32_t code) {
     return code <= ecInput1 && code >= ecOutput32;

@@ -3,9 +3,11 @@
 #include "document/CrcDoc.h"
 #include "library/Lib.h"
 #include "model/Connection.h"
+#include "model/MarkerValue.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -192,6 +194,11 @@ void TDocView::mouseMoveEvent(QMouseEvent* event) {
         SetOrigin(FPanOrigin - (event->position() - FPanStart) / FZoom);
         return;
     }
+    if (!FSpaceHeld) {
+        const Qt::CursorShape shape =
+            FDoc.Tool() == ecPoke ? Qt::PointingHandCursor : Qt::ArrowCursor;
+        if (viewport()->cursor().shape() != shape) viewport()->setCursor(shape);
+    }
     const QPoint p = ClientAt(event->position());
     FDoc.MouseMove(event->modifiers(), p.x(), p.y());
     SyncFromDoc();
@@ -211,6 +218,16 @@ void TDocView::mouseReleaseEvent(QMouseEvent* event) {
 
 void TDocView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::MiddleButton || FSpaceHeld) return mousePressEvent(event);
+    // The Poke tool takes the second press as one more poke.
+    if (event->button() == Qt::LeftButton && FDoc.Tool() == ecPoke) return mousePressEvent(event);
+    // With the arrow, a double click on an input marker pokes it.
+    if (event->button() == Qt::LeftButton && FDoc.Tool() == ecSelect) {
+        const QPoint p = ClientAt(event->position());
+        if (FDoc.PokeAt(p.x(), p.y())) {
+            SyncFromDoc();
+            return;
+        }
+    }
     // The second press of a double click: the double-click handler first, then the press.
     FDoc.DblClick(event->modifiers());
     mousePressEvent(event);
@@ -365,4 +382,83 @@ QString TDocView::ToolTipAt(const QPointF& at) const {
         }
     }
     return QString();
+}
+
+namespace {
+// The value editor: Enter commits, Escape and the loss of the focus cancel.
+class TValueEdit : public QLineEdit {
+public:
+    TValueEdit(TDocView& view, QWidget* parent) : QLineEdit(parent), FView(view) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape) {
+            FView.CloseValueEditor();
+            return;
+        }
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            FView.CommitValueEditor();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QLineEdit::focusOutEvent(event);
+        // A message box about the value takes the focus for a moment; the editor stays for it.
+        if (event->reason() != Qt::PopupFocusReason &&
+            event->reason() != Qt::ActiveWindowFocusReason)
+            QMetaObject::invokeMethod(
+                &FView, [v = &FView] { v->CloseValueEditor(); }, Qt::QueuedConnection);
+    }
+
+private:
+    TDocView& FView;
+};
+} // namespace
+
+void TDocView::EditInputValue(TIOMarker& marker) {
+    CloseValueEditor();
+    FValueMarker = &marker;
+    FValueEditor = new TValueEdit(*this, viewport());
+    FValueEditor->setText(QString::number(marker.Word()));
+    FValueEditor->selectAll();
+    FValueEditor->setToolTip(QStringLiteral("%1: decimal, negative, 0x hex or 0b binary; Enter "
+                                            "sets it, Escape leaves it")
+                                 .arg(marker.Name()));
+    // Over the marker's body, at least wide enough for a 32-bit value.
+    const QPointF topLeft = (QPointF(marker.X(), marker.Y()) - Origin()) * FZoom;
+    const int width =
+        std::max(int(marker.Width() * FZoom),
+                 FValueEditor->fontMetrics().horizontalAdvance(QStringLiteral("-2147483648__")));
+    FValueEditor->setGeometry(int(topLeft.x()), int(topLeft.y()), width,
+                              FValueEditor->sizeHint().height());
+    FValueEditor->show();
+    FValueEditor->setFocus(Qt::OtherFocusReason);
+}
+
+bool TDocView::CommitValueEditor() {
+    if (!FValueEditor || !FValueMarker) return false;
+    QString error;
+    const std::optional<uint32_t> v =
+        ParseMarkerValue(FValueEditor->text().trimmed(), FValueMarker->Bits(), &error);
+    if (!v) {
+        FValueEditor->setStyleSheet(QStringLiteral("QLineEdit { background: #ffc0c0; }"));
+        FDoc.Host().MessageBox(error, TMsgIcon::Error, mbOK);
+        if (FValueEditor) FValueEditor->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    TIOMarker& marker = *FValueMarker;
+    CloseValueEditor();
+    FDoc.SetInputValue(marker, *v);
+    return true;
+}
+
+void TDocView::CloseValueEditor() {
+    if (!FValueEditor) return;
+    QLineEdit* editor = FValueEditor;
+    FValueEditor = nullptr;
+    FValueMarker = nullptr;
+    editor->hide();
+    editor->deleteLater();
+    setFocus(Qt::OtherFocusReason);
 }

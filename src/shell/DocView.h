@@ -7,7 +7,9 @@
 #include <QAbstractScrollArea>
 #include <QPointF>
 
+class QLineEdit;
 class TCircuitDoc;
+class TIOMarker;
 
 class TDocView : public QAbstractScrollArea {
     Q_OBJECT
@@ -44,6 +46,17 @@ public:
     // name, a marker's value, or a probe: the value a pin's or a wire's net had after the last
     // run, or why it has none. Empty where there is nothing to tell.
     QString ToolTipAt(const QPointF& content) const;
+
+    // Opens the value editor over input marker `marker`: its value in decimal, selected. Enter
+    // sets the value it reads (decimal, negative, 0x hex, 0b binary; ParseMarkerValue) or, for
+    // text that is no value of the marker, says why and stays open; Escape, or the editor losing
+    // the focus, leaves the value as it was.
+    void EditInputValue(TIOMarker& marker);
+    // The open value editor (nullptr when none is open).
+    QLineEdit* ValueEditor() const { return FValueEditor; }
+    // What the value editor does with its text: true when the value was set and it closed.
+    bool CommitValueEditor();
+    void CloseValueEditor();
 
 signals:
     void ZoomChanged(double zoom);
@@ -82,4 +95,6 @@ private:
     bool FPanning = false; // a middle-button or Space drag moves the view
     QPointF FPanStart;     // viewport position where the pan began
     QPointF FPanOrigin;    // Origin() then
+    QLineEdit* FValueEditor = nullptr;
+    TIOMarker* FValueMarker = nullptr; // the marker the value editor edits
 };

@@ -119,6 +119,26 @@ QPixmap Draw(const QString& name) {
         p.setPen(Qt::NoPen);
         p.setBrush(kDisk);
         p.drawPolygon(QPolygonF({QPointF(14, 8), QPointF(19.5, 11), QPointF(14, 14)}));
+    } else if (name == QLatin1String("live")) {
+        // A lightning bolt: values that follow every change.
+        p.setPen(QPen(kInk, 1));
+        p.setBrush(QColor(250, 200, 40));
+        p.drawPolygon(QPolygon({{13, 2}, {5, 13}, {11, 13}, {8, 22}, {19, 9}, {13, 9}, {16, 2}}));
+    } else if (name == QLatin1String("tick") || name == QLatin1String("ticking")) {
+        // One clock period; ticking adds the loop arrow.
+        const bool loop = name == QLatin1String("ticking");
+        p.setPen(QPen(kRed, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.setBrush(Qt::NoBrush);
+        const int y = loop ? 4 : 7;
+        p.drawPolyline(
+            QPolygon({{2, y + 10}, {7, y + 10}, {7, y}, {15, y}, {15, y + 10}, {21, y + 10}}));
+        if (loop) {
+            p.setPen(QPen(kDisk, 2, Qt::SolidLine, Qt::RoundCap));
+            p.drawArc(QRectF(7, 16, 10, 6), 180 * 16, 180 * 16);
+            p.setPen(Qt::NoPen);
+            p.setBrush(kDisk);
+            p.drawPolygon(QPolygonF({QPointF(15, 16), QPointF(20, 18), QPointF(16, 21)}));
+        }
     } else if (name == QLatin1String("zoomin") || name == QLatin1String("zoomout")) {
         // A magnifier with a plus or a minus in its glass.
         p.setPen(QPen(kInk, 3, Qt::SolidLine, Qt::RoundCap));

@@ -1,6 +1,8 @@
 // The main window's construction: layout, actions, menus, tool bar, status bar, settings, and
 // the first activation that builds the library.
 #include "shell/Main.h"
+#include "shell/ClockControl.h"
+#include "shell/LiveRun.h"
 
 #include "authoring/ui/AuthoringDialogs.h"
 #include "authoring/ui/NewComponentForm.h"
@@ -118,6 +120,7 @@ TMainForm::TMainForm(const QString& settingsPath, const QString& libPath, QWidge
     FDialogs = std::make_unique<TAuthoringDialogs>(*this, this, [this] {
         FPalette->LoadToPalettePages();
         FPalette->PaletteResize();
+        FLive->LibraryChanged();
     });
     ShowConfigurePalette = [this] { ExecDialog(FDialogs->ConfigurePaletteForm()); };
     ShowNewComponent = [this](int cellSize) {
@@ -143,6 +146,8 @@ TMainForm::TMainForm(const QString& settingsPath, const QString& libPath, QWidge
 
 TMainForm::~TMainForm() {
     WriteSettings(FSettingsPath, CurrentSettings());
+    // The clock's thread ends before any document goes.
+    FClock->Stop();
     EndRecovery();
     // The documents go before the tree and the library they refer to.
     for (int i = TabCount() - 1; i >= 0; --i)
@@ -258,6 +263,7 @@ void TMainForm::CreateActions() {
     connect(ItInstallComponent, &QAction::triggered, this, &TMainForm::ItInstallComponentClick);
     CreateEditActions();
     CreateViewActions();
+    CreateLiveActions();
 }
 
 void TMainForm::CreateMenus() {
@@ -297,6 +303,11 @@ void TMainForm::CreateMenus() {
     QMenu* run = menuBar()->addMenu(QStringLiteral("Run"));
     run->addAction(ActRun);
     run->addAction(ActRunUntilStable);
+    run->addAction(ActLive);
+    run->addSeparator();
+    run->addAction(ActClock);
+    run->addAction(ActTick);
+    run->addAction(ActTicking);
     run->addSeparator();
     run->addAction(ActTestVectors);
     QMenu* component = menuBar()->addMenu(QStringLiteral("Component"));
@@ -333,6 +344,9 @@ void TMainForm::CreateToolBar(QWidget* panel) {
                                    nullptr,
                                    ActRun,
                                    ActRunUntilStable,
+                                   ActLive,
+                                   ActTick,
+                                   ActTicking,
                                    ActCompile,
                                    nullptr,
                                    ActExit};
@@ -454,6 +468,8 @@ void TMainForm::ApplySettings(const TAppSettings& s) {
     ItLinkHigh->setChecked(FHighlightingLink);
     ItIOLabel->setChecked(FIOLabel);
     ItCompLabel->setChecked(FCompLabel);
+    ActLive->setChecked(s.LiveMode);
+    ActLiveExecute();
 }
 
 TAppSettings TMainForm::CurrentSettings() const {
@@ -468,6 +484,7 @@ TAppSettings TMainForm::CurrentSettings() const {
     s.CompLabel = ItCompLabel->isChecked();
     s.MarkerValues = ItMarkerValues->isChecked();
     s.AutosaveInterval = FLoadedSettings.AutosaveInterval;
+    s.LiveMode = ActLive->isChecked();
     return s;
 }
 

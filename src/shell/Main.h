@@ -6,6 +6,7 @@
 #include "shell/core/Recovery.h"
 #include "shell/core/Settings.h"
 
+#include <QHash>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QPointer>
@@ -24,6 +25,9 @@ class QToolBar;
 class QToolButton;
 class QTreeView;
 class TAboutBox;
+class TClockControl;
+class TClockForm;
+class TLiveRun;
 class TAuthoringDialogs;
 class TDocTree;
 class TDocView;
@@ -131,6 +135,23 @@ public:
     void ActRunUntilStableExecute();
     // Shows the Test Vectors dialog (not modal) and brings it to the front.
     void ActTestVectorsExecute();
+    // ---- live simulation and the clock (MainLive.cpp) ----
+    // Live Mode on or off (the action's check mark): on, the active document runs until stable
+    // after every change that can change a value.
+    void ActLiveExecute();
+    // Run > Clock...: the clock input and rate of the active document.
+    void ActClockExecute();
+    // One tick of the active document's clock.
+    void ActTickExecute();
+    // Starts or stops ticking the active document's clock at its rate.
+    void ActTickingExecute();
+    // The clock of `doc`: chosen in this session, else remembered for its file, else none.
+    TClockSetting ClockOf(TCircuitDoc* doc);
+    // Chooses the clock of `doc`, remembered for its file (when it has one) across sessions.
+    void SetClockOf(TCircuitDoc* doc, const TClockSetting& clock);
+    TLiveRun& Live() const { return *FLive; }
+    TClockControl& Clock() const { return *FClock; }
+    TClockForm& ClockForm() const { return *FClockForm; }
     void ActCompileExecute();
     void ActAboutExecute();
     // ---- the Edit menu (MainEdit.cpp) ----
@@ -219,6 +240,10 @@ public:
     QAction* ActRun = nullptr;
     QAction* ActRunUntilStable = nullptr;
     QAction* ActTestVectors = nullptr;
+    QAction* ActLive = nullptr;
+    QAction* ActClock = nullptr;
+    QAction* ActTick = nullptr;
+    QAction* ActTicking = nullptr;
     QAction* ActCompile = nullptr;
     QAction* ActAbout = nullptr;
     QAction* ItLinkHigh = nullptr;
@@ -266,6 +291,9 @@ public:
     void ToolChosen(int32_t tool);
     void SetToolOfDocuments(int32_t tool);
     void HistoryChanged(TCircuitDoc* doc) override;
+    void EditBegins(TCircuitDoc* doc) override;
+    void InputChanged(TCircuitDoc* doc) override;
+    void EditInputValue(TCircuitDoc* doc, TIOMarker& marker) override;
     void CloseActiveDocument() override;
     TMsgResult MessageBox(const QString& text, TMsgIcon icon, int buttons) override;
     void ShowWarning(const QString& caption, const QStringList& lines) override;
@@ -307,6 +335,10 @@ private:
     void CreateMenus();
     void CreateEditActions();
     void CreateViewActions();
+    void CreateLiveActions();
+    // After a live run of `doc` or a tick: the result in status panel 4, the IO Results dialog
+    // refilled when it is open.
+    void ShowLiveResult(TCircuitDoc& doc, const QString& text, bool ok);
     void FocusDocument();
     // Pastes `bytes` into the active document as PasteCircuit does; a refusal is shown.
     void Paste(const QByteArray& bytes, std::optional<QPoint> at, const QString& label);
@@ -377,4 +409,8 @@ private:
     TTestVectorsForm* FTestVectors = nullptr;
     TAboutBox* FAbout = nullptr;
     std::unique_ptr<TAuthoringDialogs> FDialogs;
+    TLiveRun* FLive = nullptr;
+    TClockControl* FClock = nullptr;
+    TClockForm* FClockForm = nullptr;
+    QHash<const TCircuitDoc*, TClockSetting> FClocks; // chosen in this session
 };

@@ -1,8 +1,10 @@
 // The Edit menu: undo and redo of the active document's steps, and the clipboard commands.
 #include "clipboard/ClipboardCodec.h"
 #include "history/History.h"
+#include "shell/ClockControl.h"
 #include "shell/DocView.h"
 #include "shell/Icons.h"
+#include "shell/LiveRun.h"
 #include "shell/Main.h"
 
 #include <QAction>
@@ -54,6 +56,9 @@ void TMainForm::UpdateEditActions(TCircuitDoc* doc) {
 
 void TMainForm::HistoryChanged(TCircuitDoc* doc) {
     if (doc == ActivDoc) UpdateEditActions(doc);
+    // An edit that began outside the drawing (a rename in the inspector) stops the clock now.
+    if (doc == FClock->Doc()) FClock->Stop();
+    FLive->Changed(doc);
 }
 
 // The document reports the step through HistoryChanged, which updates the actions.
@@ -80,6 +85,7 @@ void TMainForm::ActCopyExecute() {
 void TMainForm::ActCutExecute() {
     if (!ActivDoc) return;
     ActCopyExecute();
+    EditBegins(ActivDoc);
     ActivDoc->CutSelection();
 }
 
@@ -101,6 +107,7 @@ void TMainForm::ActPasteExecute() {
 
 void TMainForm::Paste(const QByteArray& bytes, std::optional<QPoint> at, const QString& label) {
     QString refusal;
+    EditBegins(ActivDoc);
     if (ActivDoc->PasteCircuit(bytes, at, label, &refusal))
         FocusDocument();
     else if (!refusal.isEmpty())

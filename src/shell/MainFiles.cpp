@@ -3,7 +3,9 @@
 #include "files/DocTree.h"
 #include "files/WriteFile.h"
 #include "library/ui/PalettePages.h"
+#include "shell/ClockControl.h"
 #include "shell/DocView.h"
+#include "shell/LiveRun.h"
 #include "shell/Main.h"
 #include "shell/core/TabNames.h"
 
@@ -160,6 +162,9 @@ void TMainForm::CloseSheet(TWirebookTabSheet* sheet) {
     const bool wasCurrent = FDocPageControl->currentIndex() == index;
     QWidget* current = FDocPageControl->currentWidget();
     ForgetRecovery(sheet->Doc());
+    if (FClock->Doc() == sheet->Doc()) FClock->Stop();
+    FLive->Forget(sheet->Doc());
+    FClocks.remove(sheet->Doc());
     sheet->DestroyDoc();
     FSwitchingTabs = true;
     FDocPageControl->removeTab(index);
@@ -394,6 +399,7 @@ void TMainForm::DocPageControlChange(int index) {
         BindDocument(ActivDoc);
         SetStatusText(2, ActivDoc->Modified() ? QStringLiteral("Modified") : QString());
         SetStatusText(3, ActivDoc->DocPath());
+        FLive->ActiveChanged();
     } catch (...) {
         // Switching tabs never fails for the user.
     }

@@ -1,5 +1,6 @@
 // The Run menu: one run, runs until the circuit rests, and the Test Vectors dialog.
 #include "compiler/Settle.h"
+#include "shell/ClockControl.h"
 #include "shell/DocView.h"
 #include "shell/Main.h"
 #include "verify/ui/TestVectors.h"
@@ -9,12 +10,14 @@
 
 void TMainForm::ActRunExecute() {
     if (!ActivDoc) return;
+    if (FClock->Doc() == ActivDoc) FClock->Stop();
     ActivDoc->Compile();
     ClearRunResult();
 }
 
 void TMainForm::ActRunUntilStableExecute() {
     if (!ActivDoc) return;
+    if (FClock->Doc() == ActivDoc) FClock->Stop();
     const TSettleResult result = ActivDoc->RunUntilStable(TSettleResult::DefaultMaxRuns);
     ShowRunResult(result.Text(ActivDoc->Circuit()), result.Settled);
 }

@@ -302,13 +302,13 @@ void TObjectInspector::EditChange(const QString& text) {
     if (FRecNo == 3 && FObjType == ccInput) {
         auto* m = static_cast<TIOMarker*>(FObject);
         if (m->Bits() == 1) {
-            m->SetValue(text == QLatin1String("True"));
+            doc->SetInputValue(*m, text == QLatin1String("True") ? 1 : 0);
             FValue[3] = BoolText(m->Value());
         } else {
             bool ok = false;
             const int v = text.toInt(&ok);
             if (ok) {
-                m->SetIntVal(uint32_t(v));
+                doc->SetInputValue(*m, uint32_t(v));
                 FValue[3] = text;
                 if (FEdit) FEdit->setPalette(QPalette());
             } else if (FEdit) {

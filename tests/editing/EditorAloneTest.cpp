@@ -19,7 +19,7 @@
 namespace {
 struct TRecordingSite : TEditorSite {
     TLibrary* Lib = nullptr;
-    int Repaints = 0, Modified = 0, ToolResets = 0, EditsEnded = 0, Inspected = 0;
+    int Repaints = 0, Modified = 0, ToolResets = 0, EditsBegun = 0, EditsEnded = 0, Inspected = 0;
     QPoint Pointer{-1, -1};
     TLibrary& Library() const override { return *Lib; }
     void Repaint() override { ++Repaints; }
@@ -31,7 +31,11 @@ struct TRecordingSite : TEditorSite {
     void RefreshInspector() override {}
     bool HighlightingLinks() const override { return false; }
     void ForgetWireValues() override {}
+    void EditBegins() override { ++EditsBegun; }
     void EditEnded() override { ++EditsEnded; }
+    std::vector<const TIOMarker*> Changed, EditAsked;
+    void InputChanged(TIOMarker& m) override { Changed.push_back(&m); }
+    void EditInputValue(TIOMarker& m) override { EditAsked.push_back(&m); }
 };
 
 class EditorAlone : public ::testing::Test {
@@ -154,6 +158,76 @@ TEST_F(EditorAlone, DrawsAHalfAdderThatComputesWithoutADocument) {
     EXPECT_EQ(*circuit.PinSlot(*xr, false, 1), nullptr);
     EXPECT_EQ(Run({0, 1}), (std::vector<uint32_t>{0, 0}));
     EXPECT_EQ(Run({1, 1}), (std::vector<uint32_t>{1, 1}));
+}
+
+// The Poke tool and its keys: a 1-bit input toggles on its body or its stub, a multi-bit input's
+// stub toggles its bit and its body asks for a value editor; outputs, components and empty space
+// are not poked; nothing of it is an edit. Escape puts the tool down, Enter pokes the selection.
+TEST_F(EditorAlone, PokesChangeInputValuesAndNothingElse) {
+    auto* one = static_cast<TIOMarker*>(Place(ecInput1, {100, 100}));
+    auto* bus = static_cast<TIOMarker*>(Place(ecInput8, {100, 200}));
+    auto* out = static_cast<TIOMarker*>(Place(ecOutput1, {400, 100}));
+    TElement* gate = Place(gates.And, {300, 190});
+    Check();
+    const QByteArray before = CircuitFileBytes(circuit, lib);
+    const int modified = site.Modified, begun = site.EditsBegun;
+    session.Tool = ecPoke;
+    auto poke = [&](QPoint p) {
+        editor.MouseMove({}, p.x(), p.y());
+        editor.MouseDown(Qt::LeftButton, {}, p.x(), p.y());
+        editor.MouseUp(Qt::LeftButton, {}, p.x(), p.y());
+        Check();
+    };
+    const int c = circuit.CellSize;
+    auto bodyOf = [&](const TElement& e) { return QPoint(e.X() + c / 2, e.Y() + c / 2); };
+
+    poke(bodyOf(*one));
+    EXPECT_TRUE(one->Value());
+    poke(Aim(*one, false, 0)); // the stub
+    EXPECT_FALSE(one->Value());
+    for (int bit : {0, 3, 7})
+        poke(Aim(*bus, false, bit));
+    EXPECT_EQ(bus->IntVal(), 0x89u);
+    poke(Aim(*bus, false, 3));
+    EXPECT_EQ(bus->IntVal(), 0x81u);
+    EXPECT_EQ(site.Changed.size(), 6u);
+    EXPECT_TRUE(site.EditAsked.empty());
+    poke(bodyOf(*bus));
+    EXPECT_EQ(site.EditAsked, std::vector<const TIOMarker*>{bus});
+    EXPECT_EQ(bus->IntVal(), 0x81u) << "the body asks; it toggles nothing";
+
+    // Not an input: nothing happens to anything.
+    for (QPoint p : {bodyOf(*out), bodyOf(*gate), QPoint(700, 600)})
+        poke(p);
+    EXPECT_EQ(site.Changed.size(), 6u);
+    EXPECT_EQ(site.EditAsked.size(), 1u);
+    EXPECT_EQ(session.Tool, ecPoke) << "the tool stays for the next poke";
+    EXPECT_EQ(site.Modified, modified) << "a poke sets no modified mark";
+    EXPECT_EQ(site.EditsBegun, begun) << "a poke begins no edit";
+    EXPECT_TRUE(session.SelectedInputList.empty()) << "a poke selects nothing";
+
+    // The circuit is as it was but for the values (which the file keeps).
+    one->SetValue(false);
+    bus->SetIntVal(0);
+    EXPECT_EQ(CircuitFileBytes(circuit, lib), before);
+
+    editor.KeyDown(Qt::Key_Escape, {});
+    EXPECT_EQ(session.Tool, ecSelect);
+
+    // Enter on the one selected input: a 1-bit one toggles, a multi-bit one asks; with more than
+    // one element selected Enter does nothing.
+    editor.ResetSelection();
+    session.SelectedInputList = {one};
+    editor.KeyDown(Qt::Key_Return, {});
+    EXPECT_TRUE(one->Value());
+    session.SelectedInputList = {bus};
+    editor.KeyDown(Qt::Key_Enter, {});
+    EXPECT_EQ(site.EditAsked.size(), 2u);
+    session.SelectedInputList = {one, bus};
+    editor.KeyDown(Qt::Key_Return, {});
+    EXPECT_TRUE(one->Value());
+    EXPECT_EQ(site.EditAsked.size(), 2u);
+    session.SelectedInputList.clear();
 }
 
 } // namespace

@@ -72,17 +72,19 @@ TEST_F(PaletteTest, PagesFollowTheShownTabsWithFoldersAndCountHiddenOnesInTheirG
     EXPECT_EQ(Pages.height(), 64);
 }
 
-TEST_F(PaletteTest, TheIOMarkerPageHoldsTheNineMarkerButtons) {
+TEST_F(PaletteTest, TheIOMarkerPageHoldsTheLinkTheMarkersAndThePoke) {
     TPalettePage* io = Palette->Page(0);
     EXPECT_EQ(io->Arrow()->geometry(), QRect(2, 2, 32, 32));
     EXPECT_EQ(io->Arrow()->Tag(), -1);
     EXPECT_TRUE(io->Arrow()->Down());
     EXPECT_EQ(io->Panel()->width(), 320);
-    const QStringList hints = {"Link",        "Input (1)",  "Output (1)",
-                               "Input (8)",   "Output (8)", "Input (16)",
-                               "Output (16)", "Input (32)", "Output (32)"};
-    ASSERT_EQ(io->Buttons().size(), 9);
-    for (int k = 0; k < 9; ++k) {
+    const QStringList hints = {"Link",        "Input (1)",
+                               "Output (1)",  "Input (8)",
+                               "Output (8)",  "Input (16)",
+                               "Output (16)", "Input (32)",
+                               "Output (32)", "Poke: click an input to change its value"};
+    ASSERT_EQ(io->Buttons().size(), 10);
+    for (int k = 0; k < 10; ++k) {
         TSpeedButton* b = io->Buttons()[k];
         EXPECT_EQ(b->Tag(), -2 - k);
         EXPECT_EQ(b->geometry(), QRect(16 + 32 * k, 0, 32, 32));

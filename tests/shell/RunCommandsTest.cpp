@@ -145,8 +145,11 @@ TEST_F(RunCommands, TheRunMenuSitsBetweenViewAndComponentWithItsCommandsAndShort
     for (QAction* a : run->actions())
         items << (a->isSeparator() ? QStringLiteral("-")
                                    : a->text() + " " + a->shortcut().toString());
-    EXPECT_EQ(items,
-              QStringList({"Run F9", "Run Until Stable Shift+F9", "-", "Test Vectors... Ctrl+T"}));
+    EXPECT_EQ(items, QStringList({"Run F9", "Run Until Stable Shift+F9", "Live Mode Ctrl+L", "-",
+                                  "Clock... Ctrl+F6", "Tick F6", "Start Ticking Shift+F6", "-",
+                                  "Test Vectors... Ctrl+T"}));
+    EXPECT_TRUE(Form->ActLive->isCheckable());
+    EXPECT_TRUE(Form->ActTicking->isCheckable());
 
     // No key starts two commands.
     QHash<QString, QString> owner;
@@ -167,6 +170,17 @@ TEST_F(RunCommands, TheRunMenuSitsBetweenViewAndComponentWithItsCommandsAndShort
     EXPECT_FALSE(Form->ActRunUntilStable->icon().isNull());
     EXPECT_NE(Form->ActRunUntilStable->icon().pixmap(24).toImage(),
               Form->ActRun->icon().pixmap(24).toImage());
+    // Live Mode, Tick and ticking follow, each with a picture of its own.
+    ASSERT_LT(at + 4, bar.size());
+    EXPECT_EQ(bar.mid(at + 2, 3),
+              (QList<QAction*>{Form->ActLive, Form->ActTick, Form->ActTicking}));
+    QList<QImage> seen;
+    for (QAction* a : bar.mid(at, 5)) {
+        const QImage image = a->icon().pixmap(24).toImage();
+        EXPECT_FALSE(image.isNull()) << a->text().toStdString();
+        EXPECT_FALSE(seen.contains(image)) << a->text().toStdString();
+        seen << image;
+    }
 }
 
 class TestVectors : public RunCommands {

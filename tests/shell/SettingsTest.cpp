@@ -6,7 +6,9 @@
 #include "support/TestUtil.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QUrl>
 
 namespace {
 
@@ -65,13 +67,15 @@ TEST(Settings, ANewFileHoldsEveryKeyInItsOrder) {
     s.CompLabel = true;
     s.MarkerValues = false;
     s.AutosaveInterval = 0;
+    s.LiveMode = true;
     ASSERT_TRUE(WriteSettings(path, s));
     EXPECT_EQ(ReadAll(path),
               QByteArray("[Size]\r\nWidth=900\r\nHeight=700\r\n"
                          "[Position]\r\nX=12\r\nY=-3\r\n"
                          "[View]\r\nHighlightingLink=1\r\nIOLabel=0\r\nCompLabel=1\r\n"
                          "MarkerValues=0\r\n"
-                         "[Autosave]\r\nInterval=0\r\n"));
+                         "[Autosave]\r\nInterval=0\r\n"
+                         "[Run]\r\nLive=1\r\n"));
     const TAppSettings back = ReadSettings(path);
     EXPECT_EQ(back.Width, 900);
     EXPECT_EQ(back.Height, 700);
@@ -82,6 +86,7 @@ TEST(Settings, ANewFileHoldsEveryKeyInItsOrder) {
     EXPECT_TRUE(back.CompLabel);
     EXPECT_FALSE(back.MarkerValues);
     EXPECT_EQ(back.AutosaveInterval, 0);
+    EXPECT_TRUE(back.LiveMode);
 }
 
 TEST(Settings, AnExistingFileKeepsItsOtherLinesAndOrder) {
@@ -100,7 +105,8 @@ TEST(Settings, AnExistingFileKeepsItsOtherLinesAndOrder) {
                    "[Other]\r\nA=1\r\n"
                    "[SIZE]\r\nheight=600\r\nWidth=1000\r\n"
                    "[Position]\r\nX=0\r\nY=0\r\n"
-                   "[Autosave]\r\nInterval=60\r\n"));
+                   "[Autosave]\r\nInterval=60\r\n"
+                   "[Run]\r\nLive=0\r\n"));
     EXPECT_FALSE(ReadSettings(path).IOLabel);
 }
 
@@ -139,3 +145,31 @@ TEST_F(SettingsWindowTest, TheWindowStartsFromTheDefaultsAndRestartsAsItWasLeft)
 }
 
 } // namespace
+
+// A clock is remembered per circuit file under its absolute path, percent-encoded: paths with
+// "=", brackets, spaces or line breaks neither break the file nor meet another file's entry.
+TEST(Settings, ClocksAreKeptPerFileWithoutBreakingTheLayout) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/Params.ini";
+    ASSERT_TRUE(WriteSettings(path, TAppSettings{}));
+    const QString odd = dir.path() + "/a=b [c]\r\nX=5.wbk";
+    const QString plain = dir.path() + "/counter.wbk";
+    ASSERT_TRUE(WriteClockSetting(path, odd, {QStringLiteral("Clk"), 0.5}));
+    ASSERT_TRUE(WriteClockSetting(path, plain, {QStringLiteral("C,lk"), 0}));
+    ASSERT_TRUE(WriteClockSetting(path, odd, {QStringLiteral("Clk"), 1000}));
+    EXPECT_EQ(ReadClockSetting(path, odd), (TClockSetting{QStringLiteral("Clk"), 1000}));
+    EXPECT_EQ(ReadClockSetting(path, plain), (TClockSetting{QStringLiteral("C,lk"), 0}));
+    EXPECT_FALSE(ReadClockSetting(path, dir.path() + "/other.wbk"));
+    // The other keys read as they were; the clocks are two lines of their own section.
+    EXPECT_EQ(ReadSettings(path).X, 0);
+    const QStringList lines = QString::fromLocal8Bit(ReadAll(path)).split("\r\n");
+    const qsizetype at = lines.indexOf("[Clocks]");
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(lines.size(), at + 4) << "two entries and the final line break";
+    EXPECT_FALSE(lines[at + 1].contains(' ') || lines[at + 1].contains('['));
+    // A damaged entry is none.
+    ASSERT_TRUE(WriteAll(path, "[Clocks]\r\n" +
+                                   QUrl::toPercentEncoding(QFileInfo(plain).absoluteFilePath()) +
+                                   "=Clk\r\n"));
+    EXPECT_FALSE(ReadClockSetting(path, plain));
+}

@@ -30,6 +30,7 @@ constexpr TMarkerButton kMarkerButtons[] = {
     {ecOutput16, "Output (16)", "OUTPUT16"},
     {ecInput32, "Input (32)", "INPUT32"},
     {ecOutput32, "Output (32)", "OUTPUT32"},
+    {ecPoke, "Poke: click an input to change its value", "POKE"},
 };
 } // namespace
 

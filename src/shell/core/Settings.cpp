@@ -3,6 +3,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QUrl>
 
 #include <optional>
 
@@ -116,6 +118,7 @@ TAppSettings ReadSettings(const QString& path) {
     s.CompLabel = ReadInt(ini, "View", "CompLabel", s.CompLabel) != 0;
     s.MarkerValues = ReadInt(ini, "View", "MarkerValues", s.MarkerValues) != 0;
     s.AutosaveInterval = ReadInt(ini, "Autosave", "Interval", s.AutosaveInterval);
+    s.LiveMode = ReadInt(ini, "Run", "Live", s.LiveMode) != 0;
     return s;
 }
 
@@ -135,9 +138,35 @@ bool WriteSettings(const QString& path, const TAppSettings& s) {
         {"View", "CompLabel", s.CompLabel ? 1 : 0},
         {"View", "MarkerValues", s.MarkerValues ? 1 : 0},
         {"Autosave", "Interval", s.AutosaveInterval},
+        {"Run", "Live", s.LiveMode ? 1 : 0},
     };
     for (const auto& v : values)
         ini.SetValue(QString::fromLatin1(v.Section), QString::fromLatin1(v.Key),
                      QString::number(v.Value));
+    return ini.Write(path);
+}
+
+namespace {
+QString ClockKey(const QString& docPath) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(docPath).absoluteFilePath()));
+}
+} // namespace
+
+std::optional<TClockSetting> ReadClockSetting(const QString& path, const QString& docPath) {
+    const TIniLines ini(path);
+    const std::optional<QString> v = ini.Value(QStringLiteral("Clocks"), ClockKey(docPath));
+    if (!v) return std::nullopt;
+    const int comma = v->lastIndexOf(QLatin1Char(','));
+    if (comma <= 0) return std::nullopt;
+    bool ok = false;
+    const double hz = v->mid(comma + 1).toDouble(&ok);
+    if (!ok || hz < 0) return std::nullopt;
+    return TClockSetting{v->left(comma), hz};
+}
+
+bool WriteClockSetting(const QString& path, const QString& docPath, const TClockSetting& clock) {
+    TIniLines ini(path);
+    ini.SetValue(QStringLiteral("Clocks"), ClockKey(docPath),
+                 clock.Marker + QLatin1Char(',') + QString::number(clock.Hz));
     return ini.Write(path);
 }
