@@ -77,7 +77,7 @@ TEST_F(PaletteTest, TheIOMarkerPageHoldsTheLinkTheMarkersAndThePoke) {
     EXPECT_EQ(io->Arrow()->geometry(), QRect(2, 2, 32, 32));
     EXPECT_EQ(io->Arrow()->Tag(), -1);
     EXPECT_TRUE(io->Arrow()->Down());
-    EXPECT_EQ(io->Panel()->width(), 320);
+    EXPECT_EQ(io->Panel()->width(), 352);
     const QStringList hints = {"Link",        "Input (1)",
                                "Output (1)",  "Input (8)",
                                "Output (8)",  "Input (16)",

@@ -10,6 +10,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
+#include <iterator>
 
 namespace {
 constexpr int kScrollerLeft = 36;
@@ -112,7 +113,8 @@ void TPalettePages::LoadToPalettePages() {
                                         QString::fromLatin1(m.Hint));
         connect(b, &TSpeedButton::clicked, this, [this, b] { CompBtnClick(b); });
     }
-    io->Panel()->resize(10 * size, size);
+    // Room for every button and a half button on either side.
+    io->Panel()->resize(int(std::size(kMarkerButtons) + 1) * size, size);
 
     const TTabList& tabs = FLib.Tabs();
     const TPaletteList& palettes = FLib.Palettes();
