@@ -176,16 +176,16 @@ TEST_F(PaletteTest, TheScrollerHoldsWholeButtonsAndScrollsOneButtonAStep) {
     EXPECT_EQ(io->Scroller()->geometry().topLeft(), QPoint(36, 2));
     Palette->PaletteResize();
     EXPECT_EQ(io->Scroller()->width(), 256);
-    // The panel (320) is wider than the scroller: it scrolls one button per step, within range.
-    EXPECT_EQ(io->Scroller()->MaxPosition(), 64);
+    // The panel (352) is wider than the scroller: it scrolls one button per step, within range.
+    EXPECT_EQ(io->Scroller()->MaxPosition(), 96);
     io->Scroller()->PageScroll(5);
     EXPECT_EQ(io->Scroller()->Position(), 32);
     EXPECT_EQ(io->Panel()->x(), -32);
-    io->Scroller()->PageScroll(1);
-    io->Scroller()->PageScroll(1);
+    for (int i = 0; i < 3; ++i)
+        io->Scroller()->PageScroll(1);
+    EXPECT_EQ(io->Scroller()->Position(), 96);
+    io->Scroller()->PageScroll(-4);
     EXPECT_EQ(io->Scroller()->Position(), 64);
-    io->Scroller()->PageScroll(-3);
-    EXPECT_EQ(io->Scroller()->Position(), 32);
 }
 
 } // namespace
