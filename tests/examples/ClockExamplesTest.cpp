@@ -21,6 +21,15 @@ protected:
             QApplication::processEvents(QEventLoop::AllEvents, 10);
         return done();
     }
+    // The counter, cleared by a tick with Clr high, Clr low again.
+    TCircuitDoc& OpenCleared() {
+        TCircuitDoc& doc = Open("Counter4");
+        Set(doc, "Clr", 1);
+        Form->ActTick->trigger();
+        Set(doc, "Clr", 0);
+        EXPECT_EQ(Get(doc, "Q"), 0u);
+        return doc;
+    }
 };
 
 TEST_F(ClockExamples, TickCountsOnePerTickAndClearsWithClr) {
@@ -50,11 +59,7 @@ TEST_F(ClockExamples, TickCountsOnePerTickAndClearsWithClr) {
 }
 
 TEST_F(ClockExamples, TickingCountsTheTicksItReportsAndStops) {
-    TCircuitDoc& doc = Open("Counter4");
-    Set(doc, "Clr", 1);
-    Form->ActTick->trigger();
-    Set(doc, "Clr", 0);
-    ASSERT_EQ(Get(doc, "Q"), 0u);
+    TCircuitDoc& doc = OpenCleared();
     Form->ActLive->setChecked(true);
     Form->ActLiveExecute();
     Form->SetClockOf(&doc, {QStringLiteral("Clk"), 0}); // as fast as possible
@@ -91,11 +96,7 @@ TEST_F(ClockExamples, TickingCountsTheTicksItReportsAndStops) {
 // From a clear, N ticks on the clock thread leave Q = N mod 16, with N the count the status bar
 // shows when the clock stops.
 TEST_F(ClockExamples, TheCountEqualsTheTicksDoneModuloSixteen) {
-    TCircuitDoc& doc = Open("Counter4");
-    Set(doc, "Clr", 1);
-    Form->ActTick->trigger();
-    Set(doc, "Clr", 0);
-    ASSERT_EQ(Get(doc, "Q"), 0u);
+    TCircuitDoc& doc = OpenCleared();
     for (double hz : {0.0, 500.0}) {
         const uint32_t before = Get(doc, "Q");
         Form->SetClockOf(&doc, {QStringLiteral("Clk"), hz});

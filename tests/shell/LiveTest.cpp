@@ -48,14 +48,18 @@ protected:
         ASSERT_EQ(Doc().LoadFromBytes(Scratch->SaveToBytes()), TCircuitDoc::TLoadStatus::Ok);
         Scratch = std::make_unique<TCircuitDoc>(*Form);
     }
+    // A 1-bit input `in` -> Not -> a 1-bit output `out`, in the rows at y = 100.
+    void AddInverter(TCircuitBuilder& b, const char* in, const char* out) {
+        TIOMarker* from = b.AddInput(ecInput1, 100, 100, QString::fromLatin1(in));
+        TBaseComponent* gate = b.AddComponent(Gates.Not, 200, 90);
+        TIOMarker* to = b.AddOutput(ecOutput1, 400, 100, QString::fromLatin1(out));
+        b.Connect(TCircuitBuilder::Out(from), TCircuitBuilder::In(gate));
+        b.Connect(TCircuitBuilder::Out(gate), TCircuitBuilder::In(to));
+    }
     // In (1 bit) -> Not -> Out, and an 8-bit input straight to an 8-bit output (bits 0 to 3).
     void MakeCircuit() {
         TCircuitBuilder b = B();
-        TIOMarker* in = b.AddInput(ecInput1, 100, 100, QStringLiteral("In"));
-        TBaseComponent* gate = b.AddComponent(Gates.Not, 200, 90);
-        TIOMarker* out = b.AddOutput(ecOutput1, 400, 100, QStringLiteral("Out"));
-        b.Connect(TCircuitBuilder::Out(in), TCircuitBuilder::In(gate));
-        b.Connect(TCircuitBuilder::Out(gate), TCircuitBuilder::In(out));
+        AddInverter(b, "In", "Out");
         TIOMarker* bus = b.AddInput(ecInput8, 100, 300, QStringLiteral("Bus"));
         TIOMarker* shown = b.AddOutput(ecOutput8, 400, 300, QStringLiteral("Shown"));
         for (int bit = 0; bit < 4; ++bit)
@@ -110,11 +114,7 @@ TEST_F(Live, PokesAndEditsRunTheCircuitWithNoF9) {
     Choose(ecSelect);
     {
         TCircuitBuilder b = B();
-        TIOMarker* from = b.AddInput(ecInput1, 100, 100, QStringLiteral("X"));
-        TBaseComponent* second = b.AddComponent(Gates.Not, 200, 90);
-        TIOMarker* out2 = b.AddOutput(ecOutput1, 400, 100, QStringLiteral("Out2"));
-        b.Connect(TCircuitBuilder::Out(from), TCircuitBuilder::In(second));
-        b.Connect(TCircuitBuilder::Out(second), TCircuitBuilder::In(out2));
+        AddInverter(b, "X", "Out2");
         ASSERT_TRUE(
             Doc().PasteCircuit(Scratch->SaveToBytes(), QPoint(100, 500), QStringLiteral("Paste")));
     }
