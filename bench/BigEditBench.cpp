@@ -1,12 +1,15 @@
 // Interactive editing speed in a generated layered circuit of 100 000 gates (with about 280 000
 // links, the trunks a million pixels long): a pointer move, a click of the wire being drawn, a
-// click that selects, a press that starts a rectangle, one step of a drag, building the spatial
-// index, and a rectangle selection of the visible area. The view stands inside the drawing area,
-// where the circuit is densest.
+// click that selects, a poke in Live Mode (settle and paint), a press that starts a rectangle, one
+// step of a drag, building the spatial index, and a rectangle selection of the visible area. The
+// view stands inside the drawing area, where the circuit is densest.
 #include "CircuitGen.h"
+#include "compiler/Settle.h"
 #include "library/Lib.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -152,6 +155,23 @@ void BM_BigCommitUnchanged(benchmark::State& state) {
     Count(state, d);
 }
 BENCHMARK(BM_BigCommitUnchanged)->Iterations(50)->Unit(benchmark::kMicrosecond);
+
+// A poke in Live Mode: an input changes, the circuit settles with it (no build: the circuit did
+// not change), and the visible area is painted with the new values.
+void BM_BigLivePoke(benchmark::State& state) {
+    TCircuitDoc& d = Big().Doc();
+    if (!d.BuildCurrent()) d.RunUntilStable(TSettleResult::DefaultMaxRuns);
+    QImage image(1200, 800, QImage::Format_RGB32);
+    TIOMarker& input = *d.InputList().front();
+    for (auto _ : state) {
+        d.SetInputValue(input, input.Word() ^ 1);
+        benchmark::DoNotOptimize(d.Settle(TSettleResult::DefaultMaxRuns));
+        QPainter painter(&image);
+        d.Paint(painter);
+    }
+    Count(state, d);
+}
+BENCHMARK(BM_BigLivePoke)->Iterations(50)->Unit(benchmark::kMicrosecond);
 
 // The press of the selection tool beside the selection: the selection is dropped and a rectangle
 // starts (the release is outside the timing).
