@@ -281,4 +281,34 @@ TEST_F(Live, TheClockChoiceIsRememberedPerFileNotInIt) {
     Form->ActClock->trigger();
     EXPECT_EQ(Form->ShownCaptions.back(), QStringLiteral("Clock"));
 }
+// A document changed while another tab is active runs when it is shown again; a library change
+// builds the active document anew.
+TEST_F(Live, TabsAndLibraryChangesRunWhenTheyComeIntoView) {
+    MakeCircuit();
+    SetLive(true);
+    Settle();
+    TCircuitDoc& first = Doc();
+    ASSERT_EQ(Out("Out"), 1u);
+    Form->ActNewExecute();
+    ASSERT_NE(&Doc(), &first);
+    Settle();
+    first.SetInputValue(*first.InputList()[0], 1);
+    Settle();
+    EXPECT_EQ(first.OutputWord(*first.OutputList()[0]), 1u) << "not the active document";
+    Form->DocPageControl()->setCurrentIndex(0);
+    ASSERT_EQ(&Doc(), &first);
+    Settle();
+    EXPECT_EQ(Out("Out"), 0u) << "shown again, it runs";
+
+    const TProgram* before = Doc().Program().get();
+    Form->Live().LibraryChanged();
+    Settle();
+    EXPECT_NE(Doc().Program().get(), before) << "built anew after a library change";
+    EXPECT_EQ(Out("Out"), 0u);
+    // Nothing changed since: nothing runs (the program stays).
+    before = Doc().Program().get();
+    Form->Live().ActiveChanged();
+    Settle();
+    EXPECT_EQ(Doc().Program().get(), before);
+}
 } // namespace
