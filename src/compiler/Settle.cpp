@@ -37,21 +37,23 @@ TSettleResult TSimulation::Settle(int maxRuns, const std::function<void()>& each
     const bool blocksUsable = FProgram->Blocks().Usable();
     TSettleMode way = FMode == TSettleMode::Auto ? AutoWay() : FMode;
     if (way == TSettleMode::BlockPasses && !blocksUsable) way = TSettleMode::ChangePasses;
+    // A change or block pass that knows nothing of the memory runs everything, as it does after a
+    // switch of ways: Auto times the settles that start warm, what the way costs once kept to.
+    const bool blocks = way == TSettleMode::BlockPasses;
+    const bool cold = blocks ? !FBlockDueKnown : way == TSettleMode::ChangePasses && !FDueKnown;
     const auto start = std::chrono::steady_clock::now();
     if (way == TSettleMode::WholePasses) {
         result.Settled = WholePassSettle(maxRuns, afterRun);
     } else {
-        const bool blocks = way == TSettleMode::BlockPasses;
         for (int run = 1; run <= maxRuns && !result.Settled; ++run) {
             result.Settled = blocks ? BlockPass() : ChangePass();
             afterRun(run);
         }
     }
-    if (FMode == TSettleMode::Auto) {
+    if (FMode == TSettleMode::Auto && !cold) {
         const auto took = std::chrono::steady_clock::now() - start;
         const double ns =
-            double(std::chrono::duration_cast<std::chrono::nanoseconds>(took).count()) /
-            double(std::max(result.Runs, 1));
+            double(std::chrono::duration_cast<std::chrono::nanoseconds>(took).count());
         double& mean = FNs[size_t(way) - 1];
         mean = mean == 0 ? ns : 0.75 * mean + 0.25 * ns;
     }
@@ -64,9 +66,10 @@ TSettleResult TSimulation::Settle(int maxRuns, const std::function<void()>& each
 
 TSimulation::TSettleMode TSimulation::AutoWay() {
     // The ways this program can settle: whole passes, change passes and, where its blocks are
-    // usable, block passes. Each is measured once first; then the way that has been fastest is
-    // kept until another is clearly faster (a switch costs a pass that runs everything), and one
-    // settle in 32 tries another, in turn, as the circuit's activity may have changed.
+    // usable, block passes. Each is measured once first; then the way whose settles have been
+    // fastest is kept until another is clearly faster (a switch costs a pass that runs
+    // everything), and three settles in 32 try another, in turn, as the circuit's activity may
+    // have changed.
     TSettleMode ways[3] = {TSettleMode::ChangePasses, TSettleMode::BlockPasses,
                            TSettleMode::WholePasses};
     const size_t count = FProgram->Blocks().Usable() ? 3 : 2;
@@ -79,10 +82,13 @@ TSimulation::TSettleMode TSimulation::AutoWay() {
     for (size_t i = 0; i < count; ++i)
         if (ns(ways[i]) < 0.9 * ns(best)) best = ways[i];
     FWay = best;
-    if (++FSettles % 32 == 0) {
-        // Another way, in turn.
+    if (++FSettles % 32 < 3) {
+        // Another way, in turn, for three settles: the first, after the switch, is not timed, and
+        // the two halves of a clock's tick differ.
         const size_t at = size_t(std::find(ways, ways + count, FWay) - ways);
-        return ways[(at + 1 + (FSettles / 32) % (count - 1)) % count];
+        const TSettleMode other = ways[(at + 1 + (FSettles / 32) % (count - 1)) % count];
+        // A way more than twice as slow is tried a quarter as often.
+        if (ns(other) <= 2 * ns(FWay) || (FSettles / 32) % 8 < 2) return other;
     }
     return FWay;
 }

@@ -96,8 +96,8 @@ private:
     // valid only while FBlockDueKnown (any other pass forgets them).
     std::vector<uint8_t> FBlockDue;
     bool FBlockDueKnown = false;
-    // Auto: the time a run has taken, in nanoseconds, per way (whole, change and block passes: a
-    // running mean, 0 until measured), the settles done and the way kept to.
+    // Auto: the time a settle has taken, in nanoseconds, per way (whole, change and block passes:
+    // a running mean, 0 until measured), the settles done and the way kept to.
     TSettleMode FMode = TSettleMode::Auto;
     double FNs[3] = {0, 0, 0};
     uint32_t FSettles = 0;
