@@ -3,9 +3,9 @@
 // chains of two-input And/Or with Not, linked in the order the compiler links them (drivers
 // first, the latches' feedback cut). One tick: random inputs, the clock to 0 and settle, to 1 and
 // settle. Side by side, the settle modes of the simulation: whole passes (every run the whole code,
-// the memory copied and compared, as before change passes), change passes, and the automatic
-// choice (the default). Reported: ticks per second, runs per tick and the instructions change
-// passes ran per tick.
+// the memory copied and compared, as before change passes), change passes, the automatic choice
+// (the default) and block passes. Reported: ticks per second, runs per tick and the instructions
+// change passes ran per tick.
 #include "compiler/Program.h"
 #include "compiler/Simulation.h"
 
@@ -140,7 +140,8 @@ TNetlist LoadBench(const QString& name) {
 
 const char* const kDesigns[] = {"b14", "b15", "b17", "b20", "b21", "b22"};
 
-// range(0): the design; range(1): the settle mode (0 whole passes, 1 change passes, 2 auto).
+// range(0): the design; range(1): the settle mode (0 whole passes, 1 change passes, 2 auto,
+// 3 block passes).
 void BM_ClockTicks(benchmark::State& state) {
     const TNetlist net = LoadBench(QString::fromLatin1(kDesigns[state.range(0)]));
     if (!net.Program) {
@@ -148,9 +149,9 @@ void BM_ClockTicks(benchmark::State& state) {
         return;
     }
     state.SetLabel(kDesigns[state.range(0)]);
-    const TSimulation::TSettleMode modes[] = {TSimulation::TSettleMode::WholePasses,
-                                              TSimulation::TSettleMode::ChangePasses,
-                                              TSimulation::TSettleMode::Auto};
+    const TSimulation::TSettleMode modes[] = {
+        TSimulation::TSettleMode::WholePasses, TSimulation::TSettleMode::ChangePasses,
+        TSimulation::TSettleMode::Auto, TSimulation::TSettleMode::BlockPasses};
     TSimulation sim(net.Program);
     sim.SetSettleMode(modes[state.range(1)]);
     std::mt19937 rng(99);
@@ -173,7 +174,7 @@ void BM_ClockTicks(benchmark::State& state) {
     state.counters["ops"] = double(net.Program->Exec().Size());
 }
 BENCHMARK(BM_ClockTicks)
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1, 2}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1, 2, 3}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 } // namespace

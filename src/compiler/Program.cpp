@@ -17,6 +17,7 @@ TProgram::TProgram(TExecCode exec, size_t memLen, int32_t falseCell, std::vector
         for (const TPinCells& pins : FInputs)
             inputCells.insert(inputCells.end(), pins.begin(), pins.end());
         FDependents = TDependents(FExec, inputCells);
+        FBlocks = TBlockCode(FExec, FDependents);
     }
     // Both tables cover every node (a source number is a node number of the same build).
     FNodes.Cell.resize(FNodes.Source.size(), -1);

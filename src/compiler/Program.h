@@ -5,6 +5,7 @@
 // memory of its own (src/compiler/Simulation.h).
 #pragma once
 
+#include "compiler/BlockCode.h"
 #include "compiler/Dependents.h"
 #include "compiler/ExecCode.h"
 #include "model/LinkNode.h"
@@ -46,6 +47,9 @@ public:
     // For a program with feedback, the instructions a change of each cell concerns (empty
     // without feedback: one pass settles such a program).
     const TDependents& Dependents() const { return FDependents; }
+    // For a program with feedback whose cells each have one writer, its code in blocks for passes
+    // that run only the blocks a change concerns (not Usable otherwise).
+    const TBlockCode& Blocks() const { return FBlocks; }
 
     // What the build knew of a node of the circuit. A node without a number of the build's
     // numbering (made after it) is on no traced net and has no cell.
@@ -81,5 +85,6 @@ private:
     std::vector<TPinCells> FInputs, FOutputs;
     bool FReadsBeforeWrite = false;
     TDependents FDependents;
+    TBlockCode FBlocks;
     TNodeTables FNodes;
 };

@@ -34,35 +34,27 @@ TSettleResult TSimulation::Settle(int maxRuns, const std::function<void()>& each
             if (now != outputs[o]) lastChange[o] = run, outputs[o] = now;
         }
     };
-    bool changes = FMode == TSettleMode::ChangePasses;
-    if (FMode == TSettleMode::Auto) {
-        // The way that has been faster, kept until the other is clearly faster (a switch costs a
-        // pass that runs everything); one settle in 32 tries the other, as the circuit's
-        // activity may have changed.
-        if (FChangeNs != 0 && FWholeNs != 0) {
-            if (FChanges ? FWholeNs < 0.9 * FChangeNs : FChangeNs < 0.9 * FWholeNs)
-                FChanges = !FChanges;
-        } else {
-            FChanges = FChangeNs == 0; // each is measured once first
-        }
-        changes = FChanges;
-        if (FWholeNs != 0 && FChangeNs != 0 && ++FSettles % 32 == 0) changes = !changes;
-    }
+    const bool blocksUsable = FProgram->Blocks().Usable();
+    TSettleMode way = FMode == TSettleMode::Auto ? AutoWay() : FMode;
+    if (way == TSettleMode::BlockPasses && !blocksUsable) way = TSettleMode::ChangePasses;
+    // A change or block pass that knows nothing of the memory runs everything, as it does after a
+    // switch of ways: Auto times the settles that start warm, what the way costs once kept to.
+    const bool blocks = way == TSettleMode::BlockPasses;
+    const bool cold = blocks ? !FBlockDueKnown : way == TSettleMode::ChangePasses && !FDueKnown;
     const auto start = std::chrono::steady_clock::now();
-    if (!changes) {
+    if (way == TSettleMode::WholePasses) {
         result.Settled = WholePassSettle(maxRuns, afterRun);
     } else {
         for (int run = 1; run <= maxRuns && !result.Settled; ++run) {
-            result.Settled = ChangePass();
+            result.Settled = blocks ? BlockPass() : ChangePass();
             afterRun(run);
         }
     }
-    if (FMode == TSettleMode::Auto) {
+    if (FMode == TSettleMode::Auto && !cold) {
         const auto took = std::chrono::steady_clock::now() - start;
         const double ns =
-            double(std::chrono::duration_cast<std::chrono::nanoseconds>(took).count()) /
-            double(std::max(result.Runs, 1));
-        double& mean = changes ? FChangeNs : FWholeNs;
+            double(std::chrono::duration_cast<std::chrono::nanoseconds>(took).count());
+        double& mean = FNs[size_t(way) - 1];
         mean = mean == 0 ? ns : 0.75 * mean + 0.25 * ns;
     }
     // 3. An oscillation names the outputs that kept changing.
@@ -70,6 +62,35 @@ TSettleResult TSimulation::Settle(int maxRuns, const std::function<void()>& each
         for (size_t o = 0; o < lastChange.size(); ++o)
             if (lastChange[o] > maxRuns / 2) result.Changing.push_back(o);
     return result;
+}
+
+TSimulation::TSettleMode TSimulation::AutoWay() {
+    // The ways this program can settle: whole passes, change passes and, where its blocks are
+    // usable, block passes. Each is measured once first; then the way whose settles have been
+    // fastest is kept until another is clearly faster (a switch costs a pass that runs
+    // everything), and three settles in 32 try another, in turn, as the circuit's activity may
+    // have changed.
+    TSettleMode ways[3] = {TSettleMode::ChangePasses, TSettleMode::BlockPasses,
+                           TSettleMode::WholePasses};
+    const size_t count = FProgram->Blocks().Usable() ? 3 : 2;
+    if (count == 2) ways[1] = TSettleMode::WholePasses;
+    auto ns = [&](TSettleMode w) { return FNs[size_t(w) - 1]; };
+    for (size_t i = 0; i < count; ++i)
+        if (ns(ways[i]) == 0) return ways[i];
+    TSettleMode best = FWay;
+    if (std::find(ways, ways + count, best) == ways + count) best = ways[0];
+    for (size_t i = 0; i < count; ++i)
+        if (ns(ways[i]) < 0.9 * ns(best)) best = ways[i];
+    FWay = best;
+    if (++FSettles % 32 < 3) {
+        // Another way, in turn, for three settles: the first, after the switch, is not timed, and
+        // the two halves of a clock's tick differ.
+        const size_t at = size_t(std::find(ways, ways + count, FWay) - ways);
+        const TSettleMode other = ways[(at + 1 + (FSettles / 32) % (count - 1)) % count];
+        // A way more than twice as slow is tried a quarter as often.
+        if (ns(other) <= 2 * ns(FWay) || (FSettles / 32) % 8 < 2) return other;
+    }
+    return FWay;
 }
 
 bool TSimulation::WholePassSettle(int maxRuns, const std::function<void(int)>& afterRun) {

@@ -27,7 +27,7 @@ void TSimulation::Load(std::shared_ptr<const TProgram> program) {
     FInputs.resize(inputs, 0);
     FMemory.resize(FProgram ? FProgram->MemLen() : 0, 0);
     if (FProgram && FProgram->FalseCell() >= 0) FMemory[size_t(FProgram->FalseCell())] = 0;
-    FDueKnown = false;
+    FDueKnown = FBlockDueKnown = false;
 }
 
 void TSimulation::SetInput(size_t marker, uint32_t value) {
@@ -44,7 +44,7 @@ void TSimulation::Pass() {
                     [this](uint32_t cell, uint8_t bit) { FMemory[cell] = bit; });
     const TExecCode& exec = FProgram->Exec();
     if (exec.MemLen() <= FMemory.size()) exec.Run(FMemory.data());
-    FDueKnown = false;
+    FDueKnown = FBlockDueKnown = false;
 }
 
 bool TSimulation::ChangePass() {
@@ -60,6 +60,7 @@ bool TSimulation::ChangePass() {
         FLogged.assign(FMemory.size(), 0);
         FDueKnown = true;
     }
+    FBlockDueKnown = false;
     // Run one by one, an instruction costs about ten times what it costs in a whole pass: past
     // a tenth of the code the rest of the pass runs whole, its changes found by comparison,
     // which needs every cell to change at most once in a pass.
@@ -168,6 +169,30 @@ bool TSimulation::ChangeOnly(size_t budget) {
     return same;
 }
 
+bool TSimulation::BlockPass() {
+    const TBlockCode& blocks = FProgram->Blocks();
+    if (!FBlockDueKnown || FBlockDue.size() != blocks.DueLen()) {
+        // Nothing known: every block is due.
+        FBlockDue.assign(blocks.DueLen(), 0);
+        std::fill_n(FBlockDue.begin(), blocks.Blocks(), uint8_t(1));
+        FBlockDueKnown = true;
+    }
+    FDueKnown = false;
+    uint8_t* const due = FBlockDue.data();
+    const TDependents& deps = FProgram->Dependents();
+    bool changed = false;
+    ForEachInputBit(*FProgram, FInputs, [&](uint32_t cell, uint8_t bit) {
+        if (FMemory[cell] == bit) return;
+        FMemory[cell] = bit;
+        changed = true;
+        TBlockCode::MarkReaders(deps, cell, due);
+    });
+    // With no block due the pass would change nothing.
+    if (FProgram->Exec().MemLen() <= FMemory.size() && (changed || blocks.AnyDue(due)))
+        changed = blocks.Run(FMemory.data(), due) || changed;
+    return !changed;
+}
+
 void TSimulation::Run(int runs) {
     for (int i = 0; i < runs; ++i)
         Pass();
@@ -191,5 +216,5 @@ std::vector<uint32_t> TSimulation::Outputs() const {
 
 void TSimulation::ResetMemory() {
     std::fill(FMemory.begin(), FMemory.end(), uint8_t(0));
-    FDueKnown = false;
+    FDueKnown = FBlockDueKnown = false;
 }

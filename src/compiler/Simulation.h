@@ -15,11 +15,12 @@
 class TSimulation {
 public:
     // How Settle passes a program with feedback: whole passes (each runs all the code, the
-    // memory copied and compared), change passes (only the instructions a change concerns), or
-    // whichever has taken less time per run in this simulation's recent settles (the default;
-    // the other is tried again now and then). The memory after every run is the same whichever
-    // runs.
-    enum class TSettleMode : uint8_t { Auto, WholePasses, ChangePasses };
+    // memory copied and compared), change passes (only the instructions a change concerns), block
+    // passes (only the blocks of code a change concerns, each run whole: TBlockCode; change passes
+    // where the program's blocks are not usable), or whichever has taken least time per run in
+    // this simulation's recent settles (the default; the others are tried again now and then).
+    // The memory after every run is the same whichever runs.
+    enum class TSettleMode : uint8_t { Auto, WholePasses, ChangePasses, BlockPasses };
 
     TSimulation() = default;
     // Every cell and every input 0.
@@ -73,6 +74,9 @@ private:
     bool ChangePass();
     bool ChangeOnly(size_t budget);
     bool WholeFrom(size_t from);
+    // One pass of the due blocks of the program's TBlockCode; true when it left every cell as it
+    // found it.
+    bool BlockPass();
 
     std::shared_ptr<const TProgram> FProgram;
     TMemory FMemory;
@@ -88,11 +92,16 @@ private:
     std::vector<uint8_t> FLogged;
     TMemory FBefore;
     uint64_t FInstructionsRun = 0;
-    // Auto: the time a run has taken, in nanoseconds, by whole passes and by change passes (a
-    // running mean, 0 until measured), the settles done and the way kept to.
+    // Block passes: per block whether it is due in this pass, then in the next (TBlockCode),
+    // valid only while FBlockDueKnown (any other pass forgets them).
+    std::vector<uint8_t> FBlockDue;
+    bool FBlockDueKnown = false;
+    // Auto: the time a settle has taken, in nanoseconds, per way (whole, change and block passes:
+    // a running mean, 0 until measured), the settles done and the way kept to.
     TSettleMode FMode = TSettleMode::Auto;
-    double FWholeNs = 0, FChangeNs = 0;
+    double FNs[3] = {0, 0, 0};
     uint32_t FSettles = 0;
-    bool FChanges = true; // the way Auto keeps to
+    TSettleMode FWay = TSettleMode::ChangePasses; // the way Auto keeps to
+    TSettleMode AutoWay();
     bool WholePassSettle(int maxRuns, const std::function<void(int)>& afterRun);
 };

@@ -1,10 +1,11 @@
 // Settling by change passes (only the instructions a change concerns run, or a whole pass whose
-// changes are found by comparison) against the whole-pass settle written here from its
-// definition: pass after pass until a pass leaves the memory as it found it. Random programs with
-// feedback: some with one writer per cell, as linked circuits have, some with several writers of
-// one cell, instructions that read their own cell and inputs written by the code as well; the
-// memory after every run must be the same, run for run, across input changes, whole passes,
-// copies and cleared memories.
+// changes are found by comparison) and by block passes (only the blocks of code a change
+// concerns) against the whole-pass settle written here from its definition: pass after pass until
+// a pass leaves the memory as it found it. Random programs with feedback: some with one writer
+// per cell, as linked circuits have, some with several writers of one cell, instructions that
+// read their own cell and inputs written by the code as well; and random clocked circuits of
+// master-slave flip-flops ticked edge by edge. The memory after every run must be the same, run
+// for run, across input changes, whole passes, copies and cleared memories.
 #include "compiler/Program.h"
 #include "compiler/Simulation.h"
 
@@ -75,10 +76,13 @@ TEST(ChangeSettle, EveryRunLeavesTheMemoryAWholePassLeaves) {
             rng, cells, inputs, single ? cells - inputs - 1 : 4 + rng() % (2 * cells), single);
         if (!p.Program->ReadsBeforeWrite()) continue;
         ++withFeedback;
-        // Change passes alone, or chosen against whole passes as the simulation finds cheaper.
+        // Change passes alone, block passes alone (change passes where the program has several
+        // writers of a cell), or chosen among the ways as the simulation finds cheaper.
         TSimulation changes(p.Program), whole(p.Program);
-        changes.SetSettleMode(round % 3 == 0 ? TSimulation::TSettleMode::Auto
-                                             : TSimulation::TSettleMode::ChangePasses);
+        const TSimulation::TSettleMode modes[] = {TSimulation::TSettleMode::Auto,
+                                                  TSimulation::TSettleMode::ChangePasses,
+                                                  TSimulation::TSettleMode::BlockPasses};
+        changes.SetSettleMode(modes[(round / 2) % 3]);
         for (int step = 0; step < 12; ++step) {
             SCOPED_TRACE(testing::Message() << "round " << round << " step " << step);
             // Some inputs change between settles; now and then a whole pass, a cleared memory or
@@ -123,6 +127,114 @@ TEST(ChangeSettle, EveryRunLeavesTheMemoryAWholePassLeaves) {
     EXPECT_GT(withFeedback, 100);
     EXPECT_GT(settledRounds, 100);
     EXPECT_GT(oscillatingRounds, 20);
+}
+
+// A random synchronous circuit as the compiler links one: random two-input gates over the inputs
+// and the flip-flop outputs, drivers first, and per flip-flop a positive-edge master-slave pair
+// of Or/Not latches on one clock input (the last input marker), whose loops are cut where the
+// latches feed back.
+TRandomProgram MakeClocked(std::mt19937& rng, size_t inputs, size_t flipFlops, size_t gates) {
+    uint32_t next = 1; // cell 0: the constant 0
+    std::vector<TProgram::TPinCells> in, out;
+    std::vector<uint32_t> pool;
+    for (size_t i = 0; i < inputs; ++i) {
+        in.push_back({int32_t(next)});
+        pool.push_back(next++);
+    }
+    const uint32_t clk = next++;
+    in.push_back({int32_t(clk)});
+    std::vector<uint32_t> q;
+    for (size_t f = 0; f < flipFlops; ++f) {
+        q.push_back(next++);
+        pool.push_back(q.back());
+    }
+    TCodeList code;
+    auto op = [&](uint32_t o, uint32_t a, uint32_t b, uint32_t r) { code.push_back({a, b, o, r}); };
+    auto any = [&] { return pool[rng() % pool.size()]; };
+    const uint32_t kinds[] = {opAnd, opOr, opNot};
+    for (size_t g = 0; g < gates; ++g) {
+        const uint32_t r = next++;
+        op(kinds[rng() % 3], any(), any(), r);
+        pool.push_back(r);
+    }
+    const uint32_t nclk = next++;
+    op(opNot, clk, clk, nclk);
+    for (size_t f = 0; f < flipFlops; ++f) {
+        const uint32_t d = any(), nd = next++, sm = next++, rm = next++, om1 = next++, qm = next++,
+                       om2 = next++, qnm = next++, ss = next++, rs = next++, os1 = next++,
+                       os2 = next++, qns = next++;
+        op(opNot, d, d, nd);
+        op(opAnd, d, nclk, sm);
+        op(opAnd, nd, nclk, rm);
+        op(opOr, rm, qnm, om1);
+        op(opNot, om1, om1, qm);
+        op(opOr, sm, qm, om2);
+        op(opNot, om2, om2, qnm);
+        op(opAnd, qm, clk, ss);
+        op(opAnd, qnm, clk, rs);
+        op(opOr, rs, qns, os1);
+        op(opNot, os1, os1, q[f]);
+        op(opOr, ss, q[f], os2);
+        op(opNot, os2, os2, qns);
+        if (out.size() < 8) out.push_back({int32_t(q[f])});
+    }
+    TExecCode exec;
+    exec.Build(code, next);
+    return {std::make_shared<const TProgram>(std::move(exec), next, 0, in, out), inputs};
+}
+
+TEST(ChangeSettle, ClockedCircuitsTickAsWholePassesTickThem) {
+    std::mt19937 rng(7031);
+    const TSimulation::TSettleMode modes[] = {
+        TSimulation::TSettleMode::Auto, TSimulation::TSettleMode::ChangePasses,
+        TSimulation::TSettleMode::BlockPasses, TSimulation::TSettleMode::WholePasses};
+    int outputChanges = 0;
+    for (int round = 0; round < 12; ++round) {
+        const TRandomProgram p =
+            MakeClocked(rng, 2 + rng() % 8, 1 + rng() % 40, 20 + rng() % (round < 6 ? 100 : 1500));
+        ASSERT_TRUE(p.Program->ReadsBeforeWrite());
+        ASSERT_TRUE(p.Program->Blocks().Usable());
+        const size_t clock = p.Inputs;
+        std::vector<TSimulation> sims;
+        for (TSimulation::TSettleMode m : modes) {
+            sims.emplace_back(p.Program);
+            sims.back().SetSettleMode(m);
+        }
+        TSimulation whole(p.Program);
+        for (int tick = 0; tick < 40; ++tick) {
+            std::vector<uint32_t> inputs(p.Inputs);
+            for (uint32_t& v : inputs)
+                v = rng() % 2;
+            const std::vector<uint32_t> outputsBefore = whole.Outputs();
+            for (uint32_t level : {0u, 1u}) {
+                SCOPED_TRACE(testing::Message()
+                             << "round " << round << " tick " << tick << " clock " << level);
+                for (size_t i = 0; i < p.Inputs; ++i)
+                    whole.SetInput(i, inputs[i]);
+                whole.SetInput(clock, level);
+                bool settled = false;
+                const std::vector<TMemory> expected = WholePassSettle(whole, 100, &settled);
+                ASSERT_TRUE(settled);
+                for (size_t m = 0; m < sims.size(); ++m) {
+                    SCOPED_TRACE(testing::Message() << "mode " << int(modes[m]));
+                    TSimulation& sim = sims[m];
+                    for (size_t i = 0; i < p.Inputs; ++i)
+                        sim.SetInput(i, inputs[i]);
+                    sim.SetInput(clock, level);
+                    std::vector<TMemory> seen;
+                    const TSettleResult r = sim.Settle(100, [&] { seen.push_back(sim.Memory()); });
+                    ASSERT_EQ(seen.size(), expected.size());
+                    for (size_t k = 0; k < seen.size(); ++k)
+                        ASSERT_EQ(seen[k], expected[k]) << "run " << k + 1;
+                    EXPECT_TRUE(r.Settled);
+                    EXPECT_EQ(r.Runs, int(expected.size()));
+                }
+            }
+            if (whole.Outputs() != outputsBefore) ++outputChanges;
+        }
+    }
+    // The flip-flops did take new values.
+    EXPECT_GT(outputChanges, 100);
 }
 
 TEST(ChangeSettle, AChangeRunsOnlyTheInstructionsItReaches) {
