@@ -63,6 +63,9 @@ void TClockRunner::Loop() {
     const auto period = FHz > 0 ? duration_cast<TSteady::duration>(duration<double>(1.0 / FHz))
                                 : TSteady::duration::zero();
     const auto publishEvery = milliseconds(PublishEveryMs);
+    // A clock slower than the publications shows every tick; a faster one (a high rate or none)
+    // shows a tick at most every PublishEveryMs, so that copying the state stays off its path.
+    const bool everyTick = FHz > 0 && period >= publishEvery;
     auto lastPublish = TSteady::now() - publishEvery;
     auto next = TSteady::now() + period;
     bool settled = true;
@@ -76,7 +79,8 @@ void TClockRunner::Loop() {
                 stopped = std::move(r);
                 break;
             }
-            if (FHz > 0) {
+            // A slow clock's next tick may be far off: the new state shows now.
+            if (everyTick) {
                 Publish(true, {});
                 lastPublish = TSteady::now();
             }
@@ -95,13 +99,10 @@ void TClockRunner::Loop() {
             break;
         }
         const auto now = TSteady::now();
-        if (FHz > 0) {
-            // The next tick one period after this one was due; a clock that fell behind does not
-            // rush to catch up.
-            next = std::max(next + period, now);
-            Publish(true, {});
-            lastPublish = now;
-        } else if (now - lastPublish >= publishEvery) {
+        // The next tick one period after this one was due; a clock that fell behind does not rush
+        // to catch up.
+        if (FHz > 0) next = std::max(next + period, now);
+        if (everyTick || now - lastPublish >= publishEvery) {
             Publish(true, {});
             lastPublish = now;
         }

@@ -59,8 +59,10 @@ void TMainForm::ActLiveExecute() {
 TClockSetting TMainForm::ClockOf(TCircuitDoc* doc) {
     if (!doc) return {};
     if (auto it = FClocks.constFind(doc); it != FClocks.constEnd()) return *it;
+    // Read from the settings file once; from then on the session's choice stands.
     if (!doc->DocPath().isEmpty())
-        if (const auto kept = ReadClockSetting(FSettingsPath, doc->DocPath())) return *kept;
+        if (const auto kept = ReadClockSetting(FSettingsPath, doc->DocPath()))
+            return FClocks[doc] = *kept;
     // A circuit with one input named like a clock needs no choosing.
     for (const auto& m : doc->InputList())
         if (m->Bits() == 1 && m->Name().compare(QStringLiteral("Clk"), Qt::CaseInsensitive) == 0)
